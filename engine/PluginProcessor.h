@@ -1,0 +1,77 @@
+#pragma once
+
+#include "KelvoEffectProcessor.h"
+
+/** The processor the host drives: owns the parameter tree and the compressor engine. */
+class PluginProcessor : public KelvoEffectProcessor,
+                        private juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorValueTreeState& getState() override;
+    juce::String getPluginNameWithoutSpaces() const override;
+
+    /** Gain of the shown compressor stage at the last sample of the last block, in dB. */
+    juce::Atomic<float> gainReductionDb { 0.0f };
+
+private:
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The nine parameters of one compressor section. */
+    struct SectionParameters
+    {
+        SectionParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix);
+
+        juce::AudioParameterFloat* threshold;
+        juce::AudioParameterFloat* ratio;
+        juce::AudioParameterFloat* knee;
+        juce::AudioParameterFloat* attack;
+        juce::AudioParameterFloat* release;
+        juce::AudioParameterFloat* makeUp;
+        juce::AudioParameterFloat* wet;
+        juce::AudioParameterBool* autoGain;
+        juce::AudioParameterFloat* sidechain;
+    };
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    juce::AudioParameterFloat* inGain;
+    juce::AudioParameterFloat* outGain;
+    juce::AudioParameterChoice* oversamplingChoice;
+    juce::AudioParameterBool* midSideMode;
+    juce::AudioParameterBool* midSideProcess;
+    juce::AudioParameterChoice* curve;
+    SectionParameters stereoParameters;
+    SectionParameters midParameters;
+    SectionParameters sideParameters;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

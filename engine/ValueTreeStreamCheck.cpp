@@ -1,0 +1,187 @@
+#include "ValueTreeStreamCheck.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace qo
+{
+namespace
+{
+    /** Walks the stream the way the framework's reader would, refusing anything it would have
+        to guess about. Mirrors juce::ValueTree::readFromStream and juce::var::readFromStream. */
+    class StreamWalker
+    {
+    public:
+        StreamWalker (const void* data, size_t numBytes)
+            : bytes (static_cast<const uint8_t*> (data)), size (data != nullptr ? numBytes : 0)
+        {
+        }
+
+        bool isExhausted() const { return position == size; }
+
+        bool readTree (int depth)
+        {
+            if (depth > maximumDepth || ! readNonEmptyString())
+                return false;
+
+            int numProperties = 0;
+
+            if (! readCount (numProperties))
+                return false;
+
+            for (int i = 0; i < numProperties; ++i)
+                if (! readNonEmptyString() || ! readVar (depth))
+                    return false;
+
+            int numChildren = 0;
+
+            if (! readCount (numChildren))
+                return false;
+
+            for (int i = 0; i < numChildren; ++i)
+                if (! readTree (depth + 1))
+                    return false;
+
+            return true;
+        }
+
+    private:
+        // Our own state is two levels deep; anything near this limit is not ours.
+        static constexpr int maximumDepth = 64;
+
+        enum Marker : uint8_t
+        {
+            intMarker = 1,
+            boolTrueMarker = 2,
+            boolFalseMarker = 3,
+            doubleMarker = 4,
+            stringMarker = 5,
+            int64Marker = 6,
+            arrayMarker = 7,
+            binaryMarker = 8
+        };
+
+        size_t remaining() const { return size - position; }
+
+        bool skip (size_t numToSkip)
+        {
+            if (numToSkip > remaining())
+                return false;
+
+            position += numToSkip;
+            return true;
+        }
+
+        bool readByte (uint8_t& result)
+        {
+            if (remaining() == 0)
+                return false;
+
+            result = bytes[position++];
+            return true;
+        }
+
+        bool readCompressedInt (int& result)
+        {
+            uint8_t sizeByte = 0;
+
+            if (! readByte (sizeByte))
+                return false;
+
+            const auto numValueBytes = static_cast<size_t> (sizeByte & 0x7f);
+
+            if (numValueBytes > 4 || numValueBytes > remaining())
+                return false;
+
+            uint32_t value = 0;
+
+            for (size_t i = 0; i < numValueBytes; ++i)
+                value |= static_cast<uint32_t> (bytes[position + i]) << (8 * i);
+
+            position += numValueBytes;
+
+            if (value > static_cast<uint32_t> (std::numeric_limits<int>::max()))
+                return false;
+
+            const auto magnitude = static_cast<int> (value);
+            result = (sizeByte & 0x80) != 0 ? -magnitude : magnitude;
+            return true;
+        }
+
+        /** A count of items that each take at least one byte. */
+        bool readCount (int& count)
+        {
+            return readCompressedInt (count) && count >= 0 && static_cast<size_t> (count) <= remaining();
+        }
+
+        bool readNonEmptyString()
+        {
+            const auto* start = bytes + position;
+            const auto* terminator = static_cast<const uint8_t*> (std::memchr (start, 0, remaining()));
+
+            if (terminator == nullptr || terminator == start)
+                return false;
+
+            position += static_cast<size_t> (terminator - start) + 1;
+            return true;
+        }
+
+        bool readVar (int depth)
+        {
+            int numVarBytes = 0;
+
+            if (! readCompressedInt (numVarBytes))
+                return false;
+
+            if (numVarBytes <= 0)
+                return true; // a void value, nothing follows
+
+            uint8_t marker = 0;
+
+            if (! readByte (marker))
+                return false;
+
+            const auto payloadBytes = static_cast<size_t> (numVarBytes - 1);
+
+            switch (marker)
+            {
+                case intMarker: return skip (4);
+                case int64Marker:
+                case doubleMarker: return skip (8);
+                case boolTrueMarker:
+                case boolFalseMarker: return true;
+                case arrayMarker: return readArray (depth);
+                case stringMarker:
+                case binaryMarker:
+                default: return skip (payloadBytes);
+            }
+        }
+
+        bool readArray (int depth)
+        {
+            int numElements = 0;
+
+            if (depth > maximumDepth || ! readCount (numElements))
+                return false;
+
+            for (int i = 0; i < numElements; ++i)
+                if (! readVar (depth + 1))
+                    return false;
+
+            return true;
+        }
+
+        const uint8_t* bytes;
+        size_t size;
+        size_t position = 0;
+    };
+} // namespace
+
+bool isCompleteValueTreeStream (const void* data, size_t numBytes)
+{
+    StreamWalker walker (data, numBytes);
+    return walker.readTree (0) && walker.isExhausted();
+}
+
+} // namespace qo

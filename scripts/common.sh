@@ -1,0 +1,62 @@
+# Shared by the scripts in this folder: package installation and the CMake configure step.
+# Sourced, not run.
+
+set -euo pipefail
+
+KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KELVO_JOBS="${KELVO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+
+# What building the plug-in needs on Debian 12.
+KELVO_BUILD_PACKAGES=(
+    cmake ninja-build g++ pkg-config ccache
+    juce-modules-source
+    libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
+    libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+    fonts-open-sans
+)
+
+# What running the tests and building the benchmarks needs on top.
+KELVO_TEST_PACKAGES=(
+    googletest libgtest-dev libbenchmark-dev xvfb xauth
+)
+
+# Installs the given Debian packages that are not installed yet.
+kelvo_install_packages() {
+    local missing=()
+    local package
+
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+
+    if [ "${#missing[@]}" -eq 0 ]; then
+        return 0
+    fi
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+
+    echo "Installing Debian packages: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one build tree. Usage: kelvo_build <build dir> <cmake args...>
+kelvo_build() {
+    local build_dir="$1"
+    shift
+
+    local launcher=()
+    if command -v ccache >/dev/null 2>&1; then
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        export CCACHE_BASEDIR="$KELVO_ROOT"
+        export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    fi
+
+    cmake -S "$KELVO_ROOT" -B "$build_dir" -G Ninja "${launcher[@]}" "$@"
+    cmake --build "$build_dir" --parallel "$KELVO_JOBS"
+}

@@ -1,0 +1,310 @@
+#include "engine/Parameter.h"
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+TEST (Processor, NamesItself)
+{
+    PluginProcessor processor;
+    EXPECT_EQ (processor.getName(), juce::String ("Kelvo Voro"));
+    EXPECT_EQ (processor.getPluginNameWithoutSpaces(), juce::String ("KelvoComp"));
+    EXPECT_EQ (processor.getState().state.getType().toString(), juce::String ("KelvoComp"));
+    EXPECT_EQ (processor.getState().state.getProperty ("presetName").toString(), juce::String());
+}
+
+TEST (Processor, HostFacingAnswers)
+{
+    PluginProcessor processor;
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), juce::String());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_FALSE (processor.oversamplingSelectable);
+}
+
+TEST (Processor, BeforeFirstPrepareTheEditorSideReadsZero)
+{
+    PluginProcessor processor;
+    EXPECT_EQ (processor.sampleRate.load(), 0.0);
+    EXPECT_EQ (processor.inputLevelLeft.get(), 0.0f);
+    EXPECT_EQ (processor.inputLevelRight.get(), 0.0f);
+    EXPECT_EQ (processor.outputLevelLeft.get(), 0.0f);
+    EXPECT_EQ (processor.outputLevelRight.get(), 0.0f);
+    EXPECT_EQ (processor.gainReductionDb.get(), 0.0f);
+}
+
+TEST (Processor, DeclaresStereoInputAndOutputBuses)
+{
+    PluginProcessor processor;
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), juce::String ("Input"));
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), juce::String ("Output"));
+    EXPECT_EQ (processor.getBus (true, 0)->getCurrentLayout(), Set::stereo());
+    EXPECT_EQ (processor.getBus (false, 0)->getCurrentLayout(), Set::stereo());
+    EXPECT_TRUE (processor.getBus (true, 0)->isEnabledByDefault());
+}
+
+struct LayoutCase
+{
+    const char* description;
+    Set input;
+    Set output;
+    bool accepted;
+};
+
+std::ostream& operator<< (std::ostream& os, const LayoutCase& c)
+{
+    return os << c.description;
+}
+
+class BusLayouts : public ::testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P (BusLayouts, OnlyStereoInStereoOutIsAccepted)
+{
+    const auto& c = GetParam();
+    PluginProcessor processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (c.input);
+    layout.outputBuses.add (c.output);
+    EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.accepted) << c.description;
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, BusLayouts,
+                          ::testing::Values (LayoutCase { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+                                             LayoutCase { "mono to mono", Set::mono(), Set::mono(), false },
+                                             LayoutCase { "mono to stereo", Set::mono(), Set::stereo(), false },
+                                             LayoutCase { "none to stereo", Set::disabled(), Set::stereo(), false },
+                                             LayoutCase { "stereo to mono", Set::stereo(), Set::mono(), false },
+                                             LayoutCase { "surround", Set::create5point1(), Set::create5point1(), false }));
+
+TEST (Processor, RefusesMissingBuses)
+{
+    PluginProcessor processor;
+    juce::AudioProcessor::BusesLayout noInput;
+    noInput.outputBuses.add (Set::stereo());
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (noInput));
+}
+
+/** A processor whose every parameter and preset name is moved off its default. */
+class ProcessorState : public ::testing::Test
+{
+protected:
+    static float offDefaultValue (juce::RangedAudioParameter& parameter, int seed)
+    {
+        // A legal value on the other half of the travel from the default, different for each parameter.
+        const auto fraction = std::fmod (0.13f * static_cast<float> (seed), 1.0f);
+        const auto normalised = parameter.getDefaultValue() < 0.5f ? 0.55f + 0.4f * fraction : 0.05f + 0.4f * fraction;
+        return parameter.convertFrom0to1 (normalised);
+    }
+
+    void moveEverythingOffDefault (PluginProcessor& target)
+    {
+        int seed = 0;
+
+        for (auto* p : target.getParameters())
+        {
+            auto& parameter = *dynamic_cast<juce::RangedAudioParameter*> (p);
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (offDefaultValue (parameter, seed++)));
+        }
+
+        target.getState().state.setProperty ("presetName", "My Preset", nullptr);
+    }
+
+    static std::map<juce::String, float> valuesOf (PluginProcessor& target)
+    {
+        std::map<juce::String, float> values;
+
+        for (auto* p : target.getParameters())
+        {
+            auto& parameter = *dynamic_cast<juce::RangedAudioParameter*> (p);
+            values[parameter.paramID] = parameter.convertFrom0to1 (parameter.getValue());
+        }
+
+        return values;
+    }
+
+    static juce::MemoryBlock stateOf (PluginProcessor& target)
+    {
+        juce::MemoryBlock block;
+        target.getStateInformation (block);
+        return block;
+    }
+
+    void expectUnchangedBy (const void* data, int size)
+    {
+        const auto before = valuesOf (original);
+        const auto stateBefore = stateOf (original);
+        original.setStateInformation (data, size);
+        EXPECT_EQ (valuesOf (original), before);
+        EXPECT_EQ (original.getState().state.getProperty ("presetName").toString(), juce::String ("My Preset"));
+        EXPECT_EQ (stateOf (original), stateBefore);
+    }
+
+    void SetUp() override { moveEverythingOffDefault (original); }
+
+    PluginProcessor original;
+};
+
+TEST_F (ProcessorState, RoundTripReproducesEveryParameterAndThePresetName)
+{
+    const auto saved = stateOf (original);
+    PluginProcessor restored;
+    const auto defaults = valuesOf (restored);
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    const auto expected = valuesOf (original);
+    ASSERT_EQ (expected.size(), 34u);
+
+    for (const auto& [id, value] : expected)
+    {
+        EXPECT_FLOAT_EQ (valuesOf (restored)[id], value) << id;
+        EXPECT_NE (defaults.at (id), value) << id << " was not moved off its default";
+    }
+
+    EXPECT_EQ (restored.getState().state.getProperty ("presetName").toString(), juce::String ("My Preset"));
+    EXPECT_EQ (stateOf (restored), saved) << "state must round-trip byte for byte";
+}
+
+TEST_F (ProcessorState, StateHoldsTheTreeWithOneParamChildPerParameter)
+{
+    const auto saved = stateOf (original);
+    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    ASSERT_TRUE (tree.hasType ("KelvoComp"));
+    EXPECT_EQ (tree.getNumChildren(), 34);
+
+    for (const auto& child : tree)
+    {
+        EXPECT_TRUE (child.hasType ("PARAM"));
+        EXPECT_TRUE (child.hasProperty ("id"));
+        EXPECT_TRUE (child.hasProperty ("value"));
+    }
+}
+
+TEST_F (ProcessorState, HostValuesSetJustBeforeSavingAreSaved)
+{
+    // The tree is otherwise only brought up to date by a timer; a host that saves right after
+    // automating must still get the new value.
+    auto* ratio = qo::getFloatParameter (original.getState(), "midRatio");
+    ratio->setValueNotifyingHost (ratio->convertTo0to1 (7.0f));
+    const auto saved = stateOf (original);
+    PluginProcessor restored;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_NEAR (qo::getFloatParameter (restored.getState(), "midRatio")->get(), 7.0f, 0.01f);
+}
+
+TEST_F (ProcessorState, EmptyStateChangesNothing)
+{
+    expectUnchangedBy (nullptr, 0);
+    const char nothing[1] = {};
+    expectUnchangedBy (nothing, 0);
+    expectUnchangedBy (nothing, -5);
+}
+
+TEST_F (ProcessorState, TruncatedStateChangesNothing)
+{
+    PluginProcessor other;
+    const auto complete = stateOf (other);
+    const auto size = static_cast<int> (complete.getSize());
+
+    for (int cut : { 1, 5, 10, size / 3, size / 2, size - 20, size - 1 })
+    {
+        SCOPED_TRACE (cut);
+        expectUnchangedBy (complete.getData(), cut);
+    }
+}
+
+TEST_F (ProcessorState, StateWithTrailingBytesChangesNothing)
+{
+    PluginProcessor other;
+    auto padded = stateOf (other);
+    padded.append ("junk", 4);
+    expectUnchangedBy (padded.getData(), static_cast<int> (padded.getSize()));
+}
+
+TEST_F (ProcessorState, RandomBytesChangeNothing)
+{
+    std::mt19937 random (1234);
+
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        std::vector<char> bytes (static_cast<size_t> (1 + trial * 7));
+
+        for (auto& b : bytes)
+            b = static_cast<char> (random());
+
+        SCOPED_TRACE (trial);
+        expectUnchangedBy (bytes.data(), static_cast<int> (bytes.size()));
+    }
+}
+
+TEST_F (ProcessorState, HostileCountsChangeNothing)
+{
+    // "KelvoComp" followed by counts of two billion properties and children.
+    const unsigned char hugeCounts[] = { 'K', 'e', 'l', 'v', 'o', 'C', 'o', 'm', 'p', 0,
+                                         4, 0xff, 0xff, 0xff, 0x7f, 4, 0xff, 0xff, 0xff, 0x7f };
+    expectUnchangedBy (hugeCounts, sizeof (hugeCounts));
+
+    // A string property that claims two gigabytes.
+    const unsigned char hugeValue[] = { 'K', 'e', 'l', 'v', 'o', 'C', 'o', 'm', 'p', 0, 1, 1, 'x', 0,
+                                        4, 0xff, 0xff, 0xff, 0x7f, 5, 'a', 0 };
+    expectUnchangedBy (hugeValue, sizeof (hugeValue));
+}
+
+TEST_F (ProcessorState, WellFormedTreeOfAnotherTypeChangesNothing)
+{
+    juce::ValueTree foreign ("SomeOtherPlugin");
+    foreign.setProperty ("presetName", "x", nullptr);
+    juce::ValueTree child ("PARAM");
+    child.setProperty ("id", "inGain", nullptr).setProperty ("value", 2.0, nullptr);
+    foreign.appendChild (child, nullptr);
+
+    juce::MemoryOutputStream stream;
+    foreign.writeToStream (stream);
+    expectUnchangedBy (stream.getData(), static_cast<int> (stream.getDataSize()));
+}
+
+TEST_F (ProcessorState, StateMissingAParameterGivesThatParameterItsDefault)
+{
+    // What a state saved before a parameter existed would do.
+    auto tree = original.getState().copyState();
+    tree.removeChild (tree.getChildWithProperty ("id", "stereoKnee"), nullptr);
+    tree.getChildWithProperty ("id", "stereoRatio").setProperty ("value", 3.0, nullptr);
+    ASSERT_NE (qo::getFloatParameter (original.getState(), "stereoKnee")->get(), 0.0f);
+
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    original.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+
+    EXPECT_FLOAT_EQ (qo::getFloatParameter (original.getState(), "stereoKnee")->get(), 0.0f);
+    EXPECT_FLOAT_EQ (qo::getFloatParameter (original.getState(), "stereoRatio")->get(), 3.0f);
+}
+
+TEST_F (ProcessorState, UnknownExtraChildIsIgnored)
+{
+    auto tree = original.getState().copyState();
+    juce::ValueTree stranger ("PARAM");
+    stranger.setProperty ("id", "notAParameter", nullptr).setProperty ("value", 5.0, nullptr);
+    tree.appendChild (stranger, nullptr);
+    tree.getChildWithProperty ("id", "outGain").setProperty ("value", 2.0, nullptr);
+
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    original.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
+
+    EXPECT_FLOAT_EQ (qo::getFloatParameter (original.getState(), "outGain")->get(), 2.0f);
+}
+} // namespace

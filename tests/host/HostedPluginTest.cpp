@@ -1,0 +1,392 @@
+// Loads the built VST3 and LV2 bundles through the framework's plug-in hosting, the way a DAW
+// does, and checks what a host sees: buses, parameters, texts, state and audio.
+
+#include "TestEnvironment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double hostRate = 48000.0;
+constexpr int hostBlock = 512;
+
+const char* const expectedIds[] = {
+    "inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling", "stereoThreshold",
+    "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp", "stereoWet", "stereoAutoGain",
+    "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp", "midWet",
+    "midAutoGain", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease",
+    "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
+};
+
+const char* const expectedNames[] = {
+    "Input Gain", "Curve", "Mode", "Process", "OverSampling", "OverSampling", "Threshold", "Ratio", "Knee", "Attack",
+    "Release", "Makeup", "Wet", "Auto MakeUp", "Sidechain", "Mid - Threshold", "Mid - Ratio", "Mid - Knee",
+    "Mid - Attack", "Mid - Release", "Mid - Makeup", "Mid - Wet", "Mid - Auto MakeUp", "Mid - Sidechain",
+    "Side - Threshold", "Side - Ratio", "Side - Knee", "Side - Attack", "Side - Release", "Side - Makeup",
+    "Side - Wet", "Side - Auto MakeUp", "Side - Sidechain", "Output Gain"
+};
+
+constexpr int numParameters = 34;
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+std::string formatName (const ::testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "VST3" : "LV2";
+}
+
+std::ostream& operator<< (std::ostream& os, Format kind)
+{
+    return os << (kind == Format::vst3 ? "VST3" : "LV2");
+}
+
+/** Makes the built LV2 bundle visible in the (temporary) user's ~/.lv2, where the framework's
+    LV2 host looks for plug-ins. */
+void linkLv2BundleIntoHome()
+{
+    const juce::File bundle (KELVO_LV2_BUNDLE);
+    const auto userLv2 = kelvo::test::JuceEnvironment::getHome().getChildFile (".lv2");
+    const auto link = userLv2.getChildFile (bundle.getFileName());
+
+    if (! link.exists())
+    {
+        ASSERT_TRUE (userLv2.createDirectory());
+        ASSERT_TRUE (bundle.createSymbolicLink (link, true));
+    }
+}
+
+/** One loaded plug-in and the format that loaded it, which must outlive the instance. */
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+LoadedPlugin load (Format kind)
+{
+    LoadedPlugin loaded;
+    juce::String identifier;
+
+    if (kind == Format::vst3)
+    {
+        loaded.format = std::make_unique<juce::VST3PluginFormat>();
+        identifier = KELVO_VST3_BUNDLE;
+    }
+    else
+    {
+        linkLv2BundleIntoHome();
+        loaded.format = std::make_unique<juce::LV2PluginFormat>();
+        identifier = KELVO_LV2_URI;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    loaded.format->findAllTypesForFile (types, identifier);
+
+    if (types.size() != 1)
+    {
+        ADD_FAILURE() << "expected one plug-in in " << identifier << ", found " << types.size();
+        return loaded;
+    }
+
+    juce::String error;
+    loaded.instance = loaded.format->createInstanceFromDescription (*types[0], hostRate, hostBlock, error);
+    EXPECT_NE (loaded.instance, nullptr) << error;
+    return loaded;
+}
+
+/** The id under which a format publishes one of our parameters: VST3 hosts see a hash of the
+    id (kept positive for hosts that need it), LV2 hosts a URI that ends in it. */
+juce::String hostIdFor (Format kind, const juce::String& id)
+{
+    if (kind == Format::vst3)
+        return juce::String (static_cast<uint32_t> (id.hashCode()) & 0x7fffffffu);
+
+    return juce::String ("des:") + KELVO_LV2_URI + ":" + id;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, Format kind, const juce::String& id)
+{
+    const auto hostId = hostIdFor (kind, id);
+
+    for (auto* parameter : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (hosted->getParameterID() == hostId)
+                return parameter;
+
+    ADD_FAILURE() << "no hosted parameter " << hostId;
+    return nullptr;
+}
+
+/** A generated stereo test signal: two detuned sines with a little noise, different per channel. */
+juce::AudioBuffer<float> makeSignal (int numSamples, float amplitude)
+{
+    juce::AudioBuffer<float> signal (2, numSamples);
+    juce::Random random (42);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = static_cast<float> (i) / static_cast<float> (hostRate);
+        const auto noise = 0.05f * (random.nextFloat() - 0.5f);
+        signal.setSample (0, i, amplitude * (std::sin (juce::MathConstants<float>::twoPi * 440.0f * t) + noise));
+        signal.setSample (1, i, amplitude * (std::sin (juce::MathConstants<float>::twoPi * 613.0f * t) - noise));
+    }
+
+    return signal;
+}
+
+/** Runs `input` through the plug-in in blocks whose sizes cycle through `blockSizes`. */
+juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                                 const std::vector<int>& blockSizes)
+{
+    juce::AudioBuffer<float> output (input);
+    juce::AudioBuffer<float> block (2, hostBlock);
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (size_t k = 0; position < input.getNumSamples(); ++k)
+    {
+        const auto length = std::min (blockSizes[k % blockSizes.size()], input.getNumSamples() - position);
+        block.setSize (2, length, false, false, true);
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, position, length);
+
+        plugin.processBlock (block, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, position, block, channel, 0, length);
+
+        position += length;
+    }
+
+    return output;
+}
+
+class HostedPlugin : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = load (GetParam());
+        ASSERT_NE (plugin.instance, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (plugin.instance != nullptr)
+            plugin.instance->releaseResources();
+
+        plugin.instance.reset();
+    }
+
+    juce::AudioPluginInstance& instance() { return *plugin.instance; }
+
+    juce::AudioProcessorParameter& parameter (const juce::String& id)
+    {
+        auto* found = findParameter (instance(), GetParam(), id);
+        // Every caller has checked that all parameters are present; stop here if one is not.
+        if (found == nullptr)
+            throw std::runtime_error ("missing parameter");
+        return *found;
+    }
+
+    void prepare()
+    {
+        instance().setPlayConfigDetails (2, 2, hostRate, hostBlock);
+        instance().prepareToPlay (hostRate, hostBlock);
+    }
+
+    /** Parameter changes reach the plug-in's processor with the next processed block. */
+    void processOneSilentBlock()
+    {
+        juce::AudioBuffer<float> silence (2, hostBlock);
+        silence.clear();
+        juce::MidiBuffer midi;
+        instance().processBlock (silence, midi);
+    }
+
+    LoadedPlugin plugin;
+};
+
+TEST_P (HostedPlugin, HasOneStereoInputAndOneStereoOutputBus)
+{
+    EXPECT_EQ (instance().getBusCount (true), 1);
+    EXPECT_EQ (instance().getBusCount (false), 1);
+    EXPECT_EQ (instance().getBus (true, 0)->getNumberOfChannels(), 2);
+    EXPECT_EQ (instance().getBus (false, 0)->getNumberOfChannels(), 2);
+    EXPECT_EQ (instance().getTotalNumInputChannels(), 2);
+    EXPECT_EQ (instance().getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (instance().getName(), juce::String ("Kelvo Voro"));
+}
+
+TEST_P (HostedPlugin, PublishesEveryParameterUnderItsIdWithItsName)
+{
+    const auto& parameters = instance().getParameters();
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        if (auto* found = findParameter (instance(), GetParam(), expectedIds[i]))
+        {
+            EXPECT_EQ (found->getName (100), juce::String (expectedNames[i])) << expectedIds[i];
+        }
+    }
+
+    // A format may add its own bypass switch, nothing else.
+    EXPECT_EQ (parameters.size(), numParameters + 1);
+    EXPECT_TRUE (parameters.contains (instance().getBypassParameter()));
+}
+
+TEST_P (HostedPlugin, ChoiceParametersShowTheirItemsAtTheRightValues)
+{
+    const std::pair<const char*, juce::StringArray> choices[] = {
+        { "curve", { "Lin", "Log" } },
+        { "oversampling", { "Off", "2x", "4x", "8x" } },
+        { "OverSampling", { "Off", "2x", "4x", "8x" } },
+        { "midSideMode", { "Off", "On" } },
+        { "sideAutoGain", { "Off", "On" } },
+    };
+
+    for (const auto& [id, items] : choices)
+    {
+        auto& choice = parameter (id);
+
+        for (int item = 0; item < items.size(); ++item)
+        {
+            const auto normalised = static_cast<float> (item) / static_cast<float> (items.size() - 1);
+            EXPECT_EQ (choice.getText (normalised, 100), items[item]) << id << " item " << item;
+        }
+    }
+}
+
+TEST_P (HostedPlugin, RestoresAStateSavedThroughTheHostInterface)
+{
+    prepare();
+    const std::pair<const char*, float> changes[] = { { "inGain", 0.25f },      { "curve", 0.0f },
+                                                      { "midSideMode", 1.0f }, { "oversampling", 2.0f / 3.0f },
+                                                      { "stereoRatio", 0.8f }, { "midRatio", 0.3f },
+                                                      { "sideWet", 0.5f },     { "outGain", 0.75f } };
+
+    for (auto [id, normalised] : changes)
+        parameter (id).setValueNotifyingHost (normalised);
+
+    processOneSilentBlock();
+    juce::MemoryBlock saved;
+    instance().getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    auto other = load (GetParam());
+    ASSERT_NE (other.instance, nullptr);
+    other.instance->setPlayConfigDetails (2, 2, hostRate, hostBlock);
+    other.instance->prepareToPlay (hostRate, hostBlock);
+    other.instance->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    juce::AudioBuffer<float> silence (2, hostBlock);
+    juce::MidiBuffer midi;
+    silence.clear();
+    other.instance->processBlock (silence, midi);
+
+    for (auto [id, normalised] : changes)
+    {
+        if (auto* restored = findParameter (*other.instance, GetParam(), id))
+        {
+            EXPECT_NEAR (restored->getValue(), normalised, 0.01f) << id;
+        }
+    }
+
+    other.instance->releaseResources();
+}
+
+TEST_P (HostedPlugin, PassesAudioThroughUnchangedAtDefaultSettings)
+{
+    prepare();
+    const auto input = makeSignal (6000, 0.5f);
+
+    for (const auto& sizes : { std::vector<int> { hostBlock }, std::vector<int> { 1, 7, 64, 100 },
+                               std::vector<int> { 333, 512, 13 } })
+    {
+        const auto output = render (instance(), input, sizes);
+        ASSERT_EQ (output.getNumSamples(), input.getNumSamples());
+        ASSERT_EQ (output.getNumChannels(), 2);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i))
+                    << "channel " << channel << " sample " << i << " block sizes starting " << sizes.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), formatName);
+
+class HostedVst3 : public HostedPlugin
+{
+};
+
+TEST_P (HostedVst3, ListsTheParametersInLayoutOrder)
+{
+    const auto& parameters = instance().getParameters();
+    ASSERT_GE (parameters.size(), numParameters);
+
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_EQ (parameters[i], findParameter (instance(), Format::vst3, expectedIds[i])) << "position " << i;
+}
+
+TEST_P (HostedVst3, ShowsTheConvertersTexts)
+{
+    // LV2 has no way for a plug-in to format its own values, so only VST3 hosts show these.
+    struct Probe
+    {
+        const char* id;
+        float normalised;
+        const char* text;
+    };
+
+    auto normalisedOf = [] (float start, float end, float skew, float value)
+    { return juce::NormalisableRange<float> (start, end, 0.0f, skew).convertTo0to1 (value); };
+
+    const Probe probes[] = {
+        { "inGain", normalisedOf (0.0f, 4.0f, 0.5f, 0.5f), "-6.0 dB" },
+        { "outGain", 1.0f, "12.0 dB" },
+        { "stereoRatio", normalisedOf (1.0f, 31.0f, 0.5757166f, 4.0f), "1:4.0" },
+        { "stereoRatio", 1.0f, "Limiter" },
+        { "midRatio", normalisedOf (1.0f, 31.0f, 0.5757166f, 20.0f), "1:20" },
+        { "stereoAttack", normalisedOf (0.1f, 1000.0f, 0.2312314f, 10.0f), "10.0 ms" },
+        { "sideMakeUp", 1.0f, "30.0 dB" },
+        { "sideWet", 0.5f, "50.0 %" },
+        { "stereoSidechain", normalisedOf (20.0f, 350.0f, 1.143551f, 200.0f), "200.0 Hz" },
+        { "stereoThreshold", normalisedOf (-40.0f, 0.0f, 1.0f, -12.5f), "-12.50" },
+        { "stereoKnee", normalisedOf (0.0f, 9.0f, 1.0f, 4.5f), "4.50" },
+    };
+
+    for (const auto& probe : probes)
+        EXPECT_EQ (parameter (probe.id).getText (probe.normalised, 100), juce::String (probe.text)) << probe.id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostedVst3, ::testing::Values (Format::vst3), formatName);
+} // namespace
+
+namespace
+{
+TEST (Lv2Bundle, DescribesTheParametersInLayoutOrder)
+{
+    // LV2 has no parameter index: hosts that keep the description's order show this one.
+    const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE (description.isNotEmpty());
+
+    int previous = -1;
+
+    for (const auto* id : expectedIds)
+    {
+        const auto position = description.indexOf (juce::String ("\nplug:") + id + "\n");
+        ASSERT_GE (position, 0) << id;
+        EXPECT_GT (position, previous) << id;
+        previous = position;
+    }
+}
+} // namespace
