@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StereoSumFifo.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -25,6 +27,10 @@ public:
     juce::Atomic<float> outputLevelLeft { 0.0f };
     juce::Atomic<float> outputLevelRight { 0.0f };
 
+    /** The analyser's feeds: each block before the input gain, and each finished block. */
+    StereoSumFifo<juce::AudioBuffer<float>> inputFifo;
+    StereoSumFifo<juce::AudioBuffer<float>> outputFifo;
+
     /** The host rate of the last prepareToPlay, 0 before it. Atomic because the analyser reads
         it on the message thread while a host may re-prepare from another thread. */
     std::atomic<double> sampleRate { 0.0 };
@@ -37,7 +43,6 @@ protected:
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> inGainSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outGainSmoother;
-    juce::AudioBuffer<float> workBuffer;
 
     /** Index k runs at 2^k times the host rate; index 0 passes audio through. */
     std::array<juce::dsp::Oversampling<float>, numOversamplers> oversamplers;

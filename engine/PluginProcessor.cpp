@@ -10,6 +10,40 @@ namespace
 
     /** Gain ramps last 2 ms; the constant is single precision, as it always was. */
     constexpr float gainRampSeconds = 0.002f;
+
+    /** A NaN or infinite sample from the host would ring on in every filter of the road; it is
+        replaced by silence before anything else sees it. */
+    void silenceNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            auto* samples = buffer.getWritePointer (channel);
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+        }
+    }
+
+    /** Applies a gain that ramps sample by sample while its smoother moves. */
+    void applySmoothedGain (juce::SmoothedValue<float>& smoother, juce::AudioBuffer<float>& buffer) noexcept
+    {
+        if (! smoother.isSmoothing() && smoother.getTargetValue() == 1.0f)
+            return;
+
+        smoother.applyGain (buffer, buffer.getNumSamples());
+    }
+
+    /** Linear RMS of the first two channels; the right one repeats the left one when the block
+        does not have exactly two channels. */
+    void storeLevels (const juce::AudioBuffer<float>& buffer, juce::Atomic<float>& left, juce::Atomic<float>& right) noexcept
+    {
+        const auto numSamples = buffer.getNumSamples();
+        const auto leftLevel = numSamples > 0 ? buffer.getRMSLevel (0, 0, numSamples) : 0.0f;
+        const auto rightLevel = numSamples > 0 && buffer.getNumChannels() == 2 ? buffer.getRMSLevel (1, 0, numSamples)
+                                                                                : leftLevel;
+        left.set (leftLevel);
+        right.set (rightLevel);
+    }
 } // namespace
 
 PluginProcessor::SectionParameters::SectionParameters (juce::AudioProcessorValueTreeState& state,
@@ -24,6 +58,12 @@ PluginProcessor::SectionParameters::SectionParameters (juce::AudioProcessorValue
       autoGain (qo::getBoolParameter (state, prefix + "AutoGain")),
       sidechain (qo::getFloatParameter (state, prefix + "Sidechain"))
 {
+}
+
+CompressorSettings PluginProcessor::SectionParameters::snapshot() const noexcept
+{
+    return { threshold->get(), ratio->get(), knee->get(), attack->get(), release->get(),
+             makeUp->get(), wet->get(),  autoGain->get(), sidechain->get() };
 }
 
 PluginProcessor::PluginProcessor()
@@ -43,6 +83,7 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor() = default;
 
+
 const juce::String PluginProcessor::getName() const
 {
     return "Kelvo Voro";
@@ -50,24 +91,46 @@ const juce::String PluginProcessor::getName() const
 
 void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
+    const auto numChannels = getMainBusNumOutputChannels();
+    hostSampleRate = newSampleRate;
+    maximumBlockSize = std::max (samplesPerBlock, 1);
+
+    compressorDSP.prepare (newSampleRate, maximumBlockSize, numChannels, 1 << (numOversamplers - 1));
+    filterSampleRate = static_cast<int> (newSampleRate);
+
+    inputFifo.prepare (maximumBlockSize);
+    outputFifo.prepare (maximumBlockSize);
     sampleRate.store (newSampleRate);
 
-    const auto rampSteps = static_cast<int> (std::floor (newSampleRate * static_cast<double> (gainRampSeconds)));
-    inGainSmoother.reset (rampSteps);
-    outGainSmoother.reset (rampSteps);
+    const auto rampLength = static_cast<int> (std::floor (newSampleRate * static_cast<double> (gainRampSeconds)));
+    inGainSmoother.reset (rampLength);
+    outGainSmoother.reset (rampLength);
     inGainSmoother.setCurrentAndTargetValue (inGain->get());
     outGainSmoother.setCurrentAndTargetValue (outGain->get());
 
-    for (auto& oversampler : oversamplers)
+    for (size_t k = 0; k < oversamplers.size(); ++k)
     {
+        auto& oversampler = oversamplers[k];
         oversampler.reset();
-        oversampler.initProcessing (static_cast<size_t> (samplesPerBlock));
+        oversampler.initProcessing (static_cast<size_t> (maximumBlockSize));
         oversampler.setUsingIntegerLatency (true);
+        oversamplerLatencies[k].store (juce::roundToInt (oversampler.getLatencyInSamples()));
     }
+
+    latenciesKnown.store (true);
+
+    // Start at the current choice, so the first block does not count as a change.
+    oversamplingIndex = oversamplingChoice->getIndex();
+    compressorDSP.setProcessingRate (hostSampleRate * static_cast<double> (1 << oversamplingIndex));
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency();
 }
 
 void PluginProcessor::releaseResources()
 {
+    compressorDSP.reset();
+
     for (auto& oversampler : oversamplers)
         oversampler.reset();
 }
@@ -78,6 +141,105 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+
+    // Only a prepared processor with a stereo block has anything to work with.
+    if (maximumBlockSize == 0 || buffer.getNumChannels() < 2)
+        return;
+
+    takeSnapshots();
+    silenceNonFiniteSamples (buffer);
+
+    inputFifo.update (buffer);
+    inGainSmoother.setTargetValue (inGain->get());
+    applySmoothedGain (inGainSmoother, buffer);
+    storeLevels (buffer, inputLevelLeft, inputLevelRight);
+
+    selectOversampler();
+    compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, 2));
+    gainReductionDb.set (compressorDSP.currentGainReductionDb);
+
+    outGainSmoother.setTargetValue (outGain->get());
+    applySmoothedGain (outGainSmoother, buffer);
+    outputFifo.update (buffer);
+    storeLevels (buffer, outputLevelLeft, outputLevelRight);
+}
+
+void PluginProcessor::takeSnapshots() noexcept
+{
+    stereoSettings = stereoParameters.snapshot();
+    midSettings = midParameters.snapshot();
+    sideSettings = sideParameters.snapshot();
+    compressorDSP.curveIndex = curve->getIndex();
+    compressorDSP.midSideModeOn = midSideMode->get();
+    compressorDSP.midSideProcessOn = midSideProcess->get();
+}
+
+void PluginProcessor::selectOversampler() noexcept
+{
+    const auto choice = oversamplingChoice->getIndex();
+
+    if (choice == oversamplingIndex)
+        return;
+
+    // Every oversampler was prepared in prepareToPlay; the new one only needs its filters cleared.
+    oversamplingIndex = choice;
+    oversamplers[static_cast<size_t> (choice)].reset();
+    compressorDSP.setProcessingRate (hostSampleRate * static_cast<double> (1 << choice));
+}
+
+void PluginProcessor::compress (juce::dsp::AudioBlock<float> block) noexcept
+{
+    auto& oversampler = oversamplers[static_cast<size_t> (oversamplingIndex)];
+    const auto numSamples = block.getNumSamples();
+    const auto chunkLength = static_cast<size_t> (maximumBlockSize);
+
+    // A host block longer than promised is taken in pieces the oversamplers were prepared for.
+    for (size_t start = 0; start < numSamples; start += chunkLength)
+    {
+        auto chunk = block.getSubBlock (start, std::min (chunkLength, numSamples - start));
+
+        if (oversamplingIndex == 0)
+        {
+            compressorDSP.process (chunk, stereoSettings, midSettings, sideSettings);
+            continue;
+        }
+
+        auto upsampled = oversampler.processSamplesUp (chunk);
+        compressorDSP.process (upsampled, stereoSettings, midSettings, sideSettings);
+        oversampler.processSamplesDown (chunk);
+    }
+}
+
+int PluginProcessor::latencyForChoice (int choice) const noexcept
+{
+    return oversamplerLatencies[static_cast<size_t> (juce::jlimit (0, numOversamplers - 1, choice))].load();
+}
+
+void PluginProcessor::reportLatency()
+{
+    if (! latenciesKnown.load())
+        return;
+
+    const auto latency = latencyForChoice (oversamplingChoice->getIndex());
+
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+PluginProcessor::LatencyReporter::LatencyReporter (PluginProcessor& ownerToReport)
+    : owner (ownerToReport)
+{
+    startTimer (50);
+}
+
+PluginProcessor::LatencyReporter::~LatencyReporter()
+{
+    stopTimer();
+}
+
+void PluginProcessor::LatencyReporter::timerCallback()
+{
+    owner.reportLatency();
 }
 
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }

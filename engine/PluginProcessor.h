@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KelvoCompressorDSP.h"
 #include "KelvoEffectProcessor.h"
 
 /** The processor the host drives: owns the parameter tree and the compressor engine. */
@@ -45,10 +46,18 @@ public:
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    void takeSnapshots() noexcept;
+    void selectOversampler() noexcept;
+    void compress (juce::dsp::AudioBlock<float> block) noexcept;
+    void reportLatency();
+    int latencyForChoice (int choice) const noexcept;
+
     /** The nine parameters of one compressor section. */
     struct SectionParameters
     {
         SectionParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix);
+
+        CompressorSettings snapshot() const noexcept;
 
         juce::AudioParameterFloat* threshold;
         juce::AudioParameterFloat* ratio;
@@ -72,6 +81,35 @@ private:
     SectionParameters stereoParameters;
     SectionParameters midParameters;
     SectionParameters sideParameters;
+
+    qo::KelvoCompressorDSP compressorDSP;
+    int filterSampleRate = 44100;
+    CompressorSettings stereoSettings;
+    CompressorSettings midSettings;
+    CompressorSettings sideSettings;
+
+    double hostSampleRate = 0.0;
+    int maximumBlockSize = 0;
+
+    /** Latency of each oversampler in host samples, known once prepared. Written by
+        prepareToPlay, read by the message thread's latency check. */
+    std::array<std::atomic<int>, numOversamplers> oversamplerLatencies {};
+    std::atomic<bool> latenciesKnown { false };
+
+    /** Keeps the latency the host sees in step with the "oversampling" choice. The choice can
+        change on any thread, the audio thread included, but hosts must only hear of a new
+        latency from the message thread, so a timer there compares and reports. */
+    struct LatencyReporter : private juce::Timer
+    {
+        explicit LatencyReporter (PluginProcessor& ownerToReport);
+        ~LatencyReporter() override;
+
+    private:
+        void timerCallback() override;
+        PluginProcessor& owner;
+    };
+
+    LatencyReporter latencyReporter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

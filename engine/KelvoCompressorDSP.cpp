@@ -1,0 +1,178 @@
+#include "KelvoCompressorDSP.h"
+
+namespace qo
+{
+namespace
+{
+    using Block = KelvoCompressorDSP::Block;
+    using Context = juce::dsp::ProcessContextReplacing<float>;
+
+    constexpr float defaultSidechainCutoff = 20.0f;
+
+    juce::dsp::IIR::Coefficients<float>::Ptr makeSecondOrderCoefficients()
+    {
+        return new juce::dsp::IIR::Coefficients<float> (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    /** The first numSamples samples of every channel of a prepared buffer. */
+    Block viewOf (juce::AudioBuffer<float>& buffer, size_t numSamples)
+    {
+        return Block (buffer).getSubBlock (0, numSamples);
+    }
+
+    void allocate (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples)
+    {
+        buffer.setSize (numChannels, numSamples, false, true, false);
+    }
+} // namespace
+
+KelvoCompressorDSP::KelvoCompressorDSP()
+    : stereoFilter (makeSecondOrderCoefficients())
+{
+}
+
+void KelvoCompressorDSP::prepare (double hostRate, int maximumBlockSize, int numChannels, int maximumOversamplingFactor)
+{
+    const auto capacity = maximumBlockSize * maximumOversamplingFactor;
+    const auto maximumBlock = static_cast<juce::uint32> (maximumBlockSize);
+
+    midCompressor.prepare ({ hostRate, maximumBlock, 1 });
+    sideCompressor.prepare ({ hostRate, maximumBlock, 1 });
+    stereoCompressor.prepare ({ hostRate, maximumBlock, static_cast<juce::uint32> (numChannels) });
+
+    allocate (midBuffer, 1, capacity);
+    allocate (sideBuffer, 1, capacity);
+    allocate (midSidechainBuffer, 1, capacity);
+    allocate (sideSidechainBuffer, 1, capacity);
+    allocate (stereoSidechainBuffer, numChannels, capacity);
+
+    // The mono filters start with the framework's first-order default; give them a second-order
+    // set of their own now, so that designing into it later never allocates.
+    if (midFilter.coefficients->getFilterOrder() != 2)
+        midFilter.coefficients = makeSecondOrderCoefficients();
+
+    if (sideFilter.coefficients->getFilterOrder() != 2)
+        sideFilter.coefficients = makeSecondOrderCoefficients();
+
+    setProcessingRate (hostRate);
+
+    for (auto* coefficients : { stereoFilter.state.get(), midFilter.coefficients.get(), sideFilter.coefficients.get() })
+        designSidechainHighPass (*coefficients, defaultSidechainCutoff, processingRate);
+
+    const juce::dsp::ProcessSpec filterSpec { hostRate, static_cast<juce::uint32> (capacity),
+                                              static_cast<juce::uint32> (numChannels) };
+    stereoFilter.prepare (filterSpec);
+    midFilter.prepare (filterSpec);
+    sideFilter.prepare (filterSpec);
+}
+
+void KelvoCompressorDSP::setProcessingRate (double rate) noexcept
+{
+    processingRate = static_cast<float> (rate);
+
+    for (auto* stage : { &stereoCompressor, &midCompressor, &sideCompressor })
+        stage->setSampleRate (rate);
+}
+
+void KelvoCompressorDSP::reset() noexcept
+{
+    midCompressor.reset();
+    sideCompressor.reset();
+    stereoCompressor.reset();
+}
+
+void KelvoCompressorDSP::process (Block block, const CompressorSettings& stereo, const CompressorSettings& mid,
+                                  const CompressorSettings& side) noexcept
+{
+    if (midSideModeOn && block.getNumChannels() >= 2)
+        processMidSide (block, mid, side);
+    else
+        processStereo (block, stereo);
+}
+
+void KelvoCompressorDSP::processStereo (Block block, const CompressorSettings& settings) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    auto sidechain = viewOf (stereoSidechainBuffer, numSamples).getSubsetChannelBlock (0, block.getNumChannels());
+    sidechain.copyFrom (block);
+
+    designSidechainHighPass (*stereoFilter.state, settings.sidechain, processingRate);
+    stereoCompressor.settings = settings;
+    stereoCompressor.mode = curveIndex;
+
+    stereoFilter.process (Context (sidechain));
+    stereoCompressor.processWithSidechain (Context (block), Context (sidechain));
+
+    currentGainReductionDb = gainToDecibels (stereoCompressor.outputGain);
+}
+
+void KelvoCompressorDSP::processMidSide (Block block, const CompressorSettings& midSettings,
+                                         const CompressorSettings& sideSettings) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getChannelPointer (1);
+
+    auto mid = viewOf (midBuffer, numSamples);
+    auto side = viewOf (sideBuffer, numSamples);
+    auto midSidechain = viewOf (midSidechainBuffer, numSamples);
+    auto sideSidechain = viewOf (sideSidechainBuffer, numSamples);
+    auto* midSamples = mid.getChannelPointer (0);
+    auto* sideSamples = side.getChannelPointer (0);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        midSamples[i] = (left[i] + right[i]) * 0.5f;
+        sideSamples[i] = (left[i] - right[i]) * 0.5f;
+    }
+
+    // The detector squares its input, so the side chain of the side signal needs no sign.
+    midSidechain.copyFrom (mid);
+    sideSidechain.copyFrom (side);
+
+    designSidechainHighPass (*midFilter.coefficients, midSettings.sidechain, processingRate);
+    designSidechainHighPass (*sideFilter.coefficients, sideSettings.sidechain, processingRate);
+    midFilter.process (Context (midSidechain));
+    sideFilter.process (Context (sideSidechain));
+
+    midCompressor.settings = midSettings;
+    sideCompressor.settings = sideSettings;
+    midCompressor.mode = curveIndex;
+    sideCompressor.mode = curveIndex;
+
+    midCompressor.processWithSidechain (Context (mid), Context (midSidechain));
+    sideCompressor.processWithSidechain (Context (side), Context (sideSidechain));
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        left[i] = midSamples[i] + sideSamples[i];
+        right[i] = midSamples[i] - sideSamples[i];
+    }
+
+    const auto& shown = midSideProcessOn ? sideCompressor : midCompressor;
+    currentGainReductionDb = gainToDecibels (shown.outputGain);
+}
+
+void KelvoCompressorDSP::designSidechainHighPass (Coefficients& target, float cutoff, float rate) noexcept
+{
+    jassert (target.coefficients.size() == 5);
+
+    const auto n = std::tan (3.1415927f * cutoff / rate);
+    const auto nSquared = n * n;
+    const auto c = 1.0f / (2.0f * n + 1.0f + nSquared);
+
+    // Stored normalised by a0 = 1: b0, b1, b2, a1, a2.
+    auto* stored = target.getRawCoefficients();
+    stored[0] = c;
+    stored[1] = -2.0f * c;
+    stored[2] = c;
+    stored[3] = 2.0f * c * (nSquared - 1.0f);
+    stored[4] = c * (1.0f - 2.0f * n + nSquared);
+}
+
+float KelvoCompressorDSP::gainToDecibels (float gain) noexcept
+{
+    return juce::Decibels::gainToDecibels (gain, -100.0f);
+}
+
+} // namespace qo
