@@ -157,17 +157,19 @@ void KelvoCompressorDSP::designSidechainHighPass (Coefficients& target, float cu
 {
     jassert (target.coefficients.size() == 5);
 
-    const auto n = std::tan (3.1415927f * cutoff / rate);
+    // Designed in double precision: at 8x oversampling a 20 Hz pole sits so close to z = 1 that
+    // a single-precision design moves the cutoff audibly; only the stored values are rounded.
+    const auto n = std::tan (juce::MathConstants<double>::pi * static_cast<double> (cutoff) / static_cast<double> (rate));
     const auto nSquared = n * n;
-    const auto c = 1.0f / (2.0f * n + 1.0f + nSquared);
+    const auto c = 1.0 / (2.0 * n + 1.0 + nSquared);
 
     // Stored normalised by a0 = 1: b0, b1, b2, a1, a2.
     auto* stored = target.getRawCoefficients();
-    stored[0] = c;
-    stored[1] = -2.0f * c;
-    stored[2] = c;
-    stored[3] = 2.0f * c * (nSquared - 1.0f);
-    stored[4] = c * (1.0f - 2.0f * n + nSquared);
+    stored[0] = static_cast<float> (c);
+    stored[1] = static_cast<float> (-2.0 * c);
+    stored[2] = static_cast<float> (c);
+    stored[3] = static_cast<float> (2.0 * c * (nSquared - 1.0));
+    stored[4] = static_cast<float> (c * (1.0 - 2.0 * n + nSquared));
 }
 
 float KelvoCompressorDSP::gainToDecibels (float gain) noexcept

@@ -1,0 +1,65 @@
+#include "ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelvo::test
+{
+
+ProcessorHarness::ProcessorHarness (double rate, int blockSize)
+    : sampleRate (rate), maximumBlockSize (blockSize)
+{
+    processor.setPlayConfigDetails (2, 2, sampleRate, maximumBlockSize);
+    prepare();
+}
+
+void ProcessorHarness::set (const juce::String& id, float value)
+{
+    auto* parameter = processor.getState().getParameter (id);
+
+    if (parameter == nullptr)
+    {
+        ADD_FAILURE() << "no parameter " << id;
+        return;
+    }
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void ProcessorHarness::render (juce::AudioBuffer<float>& signal, const std::vector<int>& blockSizes)
+{
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (size_t k = 0; position < signal.getNumSamples(); ++k)
+    {
+        const auto length = std::min (blockSizes[k % blockSizes.size()], signal.getNumSamples() - position);
+        juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), signal.getNumChannels(), position, length);
+        processor.processBlock (block, midi);
+        position += length;
+    }
+}
+
+juce::AudioBuffer<float> makeSignal (int numSamples, const std::function<float (int, int)>& sample)
+{
+    juce::AudioBuffer<float> buffer (2, numSamples);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, sample (channel, i));
+
+    return buffer;
+}
+
+juce::AudioBuffer<float> makeSquarePattern (int numSamples, float amplitude)
+{
+    return makeSignal (numSamples, [amplitude] (int, int i) { return (i / 2) % 2 == 0 ? amplitude : -amplitude; });
+}
+
+double toDecibels (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
+
+} // namespace kelvo::test
