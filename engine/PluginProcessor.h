@@ -73,5 +73,8 @@ private:
     SectionParameters midParameters;
     SectionParameters sideParameters;
 
+    /** The factory presets parsed from the embedded XML, shared with the preset store. */
+    juce::ValueTree factoryPresets;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
