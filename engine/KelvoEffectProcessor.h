@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "presets/PresetManager.h"
+
 #include <array>
 #include <atomic>
 
@@ -20,6 +22,10 @@ public:
 
     /** The plug-in name without spaces; also the type of the state tree. */
     virtual juce::String getPluginNameWithoutSpaces() const = 0;
+
+    /** Created by the derived processor once its parameter tree exists. Declared first so that it
+        is destroyed last, after the parameter tree it listens to. */
+    std::unique_ptr<PresetManager> presetManager;
 
     /** Linear RMS of the last block, written by the audio thread once per block. */
     juce::Atomic<float> inputLevelLeft { 0.0f };

@@ -4,10 +4,10 @@
 #include "PluginParameter.h"
 #include "ValueTreeStreamCheck.h"
 
+#include <BinaryData.h>
+
 namespace
 {
-    const juce::Identifier presetNameProperty { "presetName" };
-
     /** Gain ramps last 2 ms; the constant is single precision, as it always was. */
     constexpr float gainRampSeconds = 0.002f;
 
@@ -78,7 +78,9 @@ PluginProcessor::PluginProcessor()
       midParameters (apvts, "mid"),
       sideParameters (apvts, "side")
 {
-    apvts.state.setProperty (presetNameProperty, "", nullptr);
+    apvts.state.setProperty (PresetManager::presetNameProperty, "", nullptr);
+    factoryPresets = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml));
+    presetManager = std::make_unique<PresetManager> (apvts, factoryPresets);
 }
 
 PluginProcessor::~PluginProcessor() = default;

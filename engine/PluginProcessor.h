@@ -88,6 +88,9 @@ private:
     CompressorSettings midSettings;
     CompressorSettings sideSettings;
 
+    /** The factory presets parsed from the embedded XML, shared with the preset store. */
+    juce::ValueTree factoryPresets;
+
     double hostSampleRate = 0.0;
     int maximumBlockSize = 0;
 

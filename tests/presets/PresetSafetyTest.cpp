@@ -1,0 +1,340 @@
+#include "PresetStoreFixture.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+using kelvo::test::JuceEnvironment;
+using kelvo::test::PresetStoreTest;
+using kelvo::test::presetFileText;
+using kelvo::test::snapshotOf;
+
+/** A name as raw UTF-8 bytes, NULs included, the way it could arrive from outside. */
+juce::String nameFromBytes (const char* bytes, size_t numBytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + numBytes));
+}
+
+//==============================================================================
+struct RefusedNameCase
+{
+    const char* description;
+    juce::String name;
+};
+
+std::ostream& operator<< (std::ostream& os, const RefusedNameCase& c)
+{
+    return os << c.description;
+}
+
+class RefusedPresetName : public PresetStoreTest,
+                          public ::testing::WithParamInterface<RefusedNameCase>
+{
+};
+
+TEST_P (RefusedPresetName, IsNeitherWrittenReadNorDeleted)
+{
+    const auto& name = GetParam().name;
+    EXPECT_FALSE (PresetManager::isValidPresetName (name));
+
+    ASSERT_TRUE (store().savePreset ("Before"));
+    setValue ("stereoWet", 0.33f);
+
+    // A preset where the name would lead if it were taken as a path, ready to be loaded or
+    // deleted; none where that is outside the test home or no file can have that name.
+    const auto home = JuceEnvironment::getHome();
+    const auto bait = presetFolder().getChildFile (name + ".preset");
+
+    if (bait.isAChildOf (home))
+    {
+        bait.getParentDirectory().createDirectory();
+        bait.replaceWithText (presetFileText (name, { { "stereoWet", 0.9f } }));
+    }
+
+    const auto before = snapshotOf (home);
+
+    EXPECT_FALSE (store().savePreset (name));
+    store().loadPreset ({ name, false });
+    store().loadPreset ({ name, true });
+    EXPECT_FALSE (store().deletePreset (name));
+
+    EXPECT_EQ (snapshotOf (home), before);
+    EXPECT_FLOAT_EQ (valueOf ("stereoWet"), 0.33f);
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Before"));
+    EXPECT_EQ (store().getUserPresets(), juce::StringArray ("Before"));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, RefusedPresetName,
+    ::testing::Values (RefusedNameCase { "a step up to the parent folder", "../x" },
+                       RefusedNameCase { "a path into a sub-folder", "a/b" },
+                       RefusedNameCase { "a Windows path separator", "a\\b" },
+                       RefusedNameCase { "an absolute path", "/x" },
+                       RefusedNameCase { "a path from the home folder", "~/x" },
+                       RefusedNameCase { "an empty name", "" },
+                       RefusedNameCase { "blanks only", "  " },
+                       RefusedNameCase { "a tab", "\t" },
+                       RefusedNameCase { "a line break", "two\nlines" },
+                       RefusedNameCase { "a delete character", "del\x7f" },
+                       RefusedNameCase { "a C1 control character",
+                                         juce::String (juce::CharPointer_UTF8 ("a\xc2\x85" "b")) },
+                       RefusedNameCase { "a NUL before a path", nameFromBytes ("\0../../x", 8) },
+                       RefusedNameCase { "a single dot", "." },
+                       RefusedNameCase { "two dots", ".." },
+                       RefusedNameCase { "300 characters", juce::String::repeatedString ("x", 300) },
+                       RefusedNameCase { "one byte too long in ASCII", juce::String::repeatedString ("x", 249) },
+                       RefusedNameCase { "one byte too long in two-byte letters",
+                                         juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xbc"), 125) }));
+
+TEST_F (PresetStoreTest, TextAfterANulNeverReachesTheFileSystem)
+{
+    // The framework's strings end at the first NUL, so the rest of the bytes is never part of a path.
+    const auto name = nameFromBytes ("safe\0/../../escape", 18);
+    const auto home = JuceEnvironment::getHome();
+    auto expected = snapshotOf (home);
+
+    ASSERT_TRUE (store().savePreset (name));
+
+    auto after = snapshotOf (home);
+    const auto saved = presetFolder().getChildFile ("safe.preset");
+    ASSERT_TRUE (saved.existsAsFile());
+    expected[saved.getRelativePathFrom (home)] = saved.loadFileAsString();
+    EXPECT_EQ (after, expected);
+}
+
+//==============================================================================
+TEST_F (PresetStoreTest, DeletingACurrentFactoryPresetKeepsTheUserFileOfThatName)
+{
+    ASSERT_TRUE (store().savePreset ("Bass"));
+    const auto userFile = presetFolder().getChildFile ("Bass.preset");
+
+    store().loadPreset ({ "Bass", true });
+    EXPECT_FALSE (store().deletePreset (store().getCurrentPresetName()));
+    EXPECT_TRUE (userFile.existsAsFile());
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Bass"));
+
+    store().loadPreset ({ "Bass", false });
+    EXPECT_TRUE (store().deletePreset (store().getCurrentPresetName()));
+    EXPECT_FALSE (userFile.exists());
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String());
+}
+
+struct RestoredCurrentCase
+{
+    const char* description;
+    const char* name;
+    bool deleted;
+};
+
+std::ostream& operator<< (std::ostream& os, const RestoredCurrentCase& c)
+{
+    return os << c.description;
+}
+
+class DeleteAfterHostRestore : public PresetStoreTest,
+                               public ::testing::WithParamInterface<RestoredCurrentCase>
+{
+};
+
+TEST_P (DeleteAfterHostRestore, RemovesOnlyWhatCanOnlyBeAUserPreset)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE (store().savePreset (c.name));
+    const auto project = hostState();
+    const auto userFile = presetFolder().getChildFile (juce::String (c.name) + ".preset");
+
+    store().loadPreset ({ "Rock", true });
+    restoreHostState (project);
+    ASSERT_EQ (store().getCurrentPresetName(), juce::String (c.name));
+
+    EXPECT_EQ (store().deletePreset (c.name), c.deleted);
+    EXPECT_EQ (userFile.existsAsFile(), ! c.deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, DeleteAfterHostRestore,
+    ::testing::Values (RestoredCurrentCase { "a name no factory preset carries is a user preset", "Mine", true },
+                       RestoredCurrentCase { "a factory name may have been the factory preset", "Jazz", false }));
+
+//==============================================================================
+struct HostNameCase
+{
+    const char* description;
+    juce::String presetName;
+};
+
+std::ostream& operator<< (std::ostream& os, const HostNameCase& c)
+{
+    return os << c.description;
+}
+
+class HostStatePresetName : public PresetStoreTest,
+                            public ::testing::WithParamInterface<HostNameCase>
+{
+};
+
+TEST_P (HostStatePresetName, ThatIsAPathDoesNoHarm)
+{
+    const auto& presetName = GetParam().presetName;
+
+    parameters().state.setProperty (PresetManager::presetNameProperty, presetName, nullptr);
+    const auto project = hostState();
+    store().loadPreset ({ "Jazz", true });
+
+    // Where the name would lead if it were taken as a path.
+    const auto home = JuceEnvironment::getHome();
+    const auto bait = presetFolder().getChildFile (presetName + ".preset");
+    ASSERT_TRUE (bait.isAChildOf (home));
+    ASSERT_FALSE (bait.isAChildOf (presetFolder()));
+    bait.getParentDirectory().createDirectory();
+    ASSERT_TRUE (bait.replaceWithText (presetFileText ("bait", { { "stereoWet", 0.9f } })));
+
+    restoreHostState (project);
+    const auto current = store().getCurrentPresetName();
+    ASSERT_EQ (current, presetName);
+    setValue ("stereoWet", 0.33f);
+
+    const auto before = snapshotOf (home);
+
+    EXPECT_FALSE (store().savePreset (current));
+    store().loadPreset ({ current, false });
+    EXPECT_FALSE (store().deletePreset (current));
+
+    EXPECT_EQ (snapshotOf (home), before);
+    EXPECT_FLOAT_EQ (valueOf ("stereoWet"), 0.33f);
+    EXPECT_EQ (store().getCurrentPresetName(), presetName);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, HostStatePresetName,
+                          ::testing::Values (HostNameCase { "two steps up", "../../x" },
+                                             HostNameCase { "a path from the home folder", "~/x" },
+                                             HostNameCase { "a hidden file two steps up", "../../.x" }));
+
+//==============================================================================
+enum class Obstacle
+{
+    targetIsAFolder,
+    presetFolderIsAFile,
+    fileSizeLimit,
+    readOnlyFolder
+};
+
+struct SaveFailureCase
+{
+    const char* description;
+    Obstacle obstacle;
+};
+
+std::ostream& operator<< (std::ostream& os, const SaveFailureCase& c)
+{
+    return os << c.description;
+}
+
+/** Puts an obstacle in the way of the next save, and removes it again. */
+class ScopedObstacle
+{
+public:
+    ScopedObstacle (Obstacle o, const juce::File& folder) : obstacle (o), presetFolder (folder)
+    {
+        switch (obstacle)
+        {
+            case Obstacle::targetIsAFolder:
+                presetFolder.getChildFile ("Keep.preset").deleteFile();
+                presetFolder.getChildFile ("Keep.preset").createDirectory();
+                break;
+
+            case Obstacle::presetFolderIsAFile:
+                presetFolder.deleteRecursively();
+                presetFolder.replaceWithText ("not a folder");
+                break;
+
+            case Obstacle::fileSizeLimit:
+                // What a full disk does to a write: it stops part-way. A soft limit stops root too.
+                previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+                getrlimit (RLIMIT_FSIZE, &previousLimit);
+                {
+                    auto limit = previousLimit;
+                    limit.rlim_cur = 512;
+                    setrlimit (RLIMIT_FSIZE, &limit);
+                }
+                break;
+
+            case Obstacle::readOnlyFolder:
+                presetFolder.setReadOnly (true);
+                break;
+        }
+    }
+
+    ~ScopedObstacle()
+    {
+        switch (obstacle)
+        {
+            case Obstacle::fileSizeLimit:
+                setrlimit (RLIMIT_FSIZE, &previousLimit);
+                std::signal (SIGXFSZ, previousHandler);
+                break;
+
+            case Obstacle::readOnlyFolder:
+                presetFolder.setReadOnly (false);
+                break;
+
+            case Obstacle::targetIsAFolder:
+            case Obstacle::presetFolderIsAFile:
+                break;
+        }
+    }
+
+private:
+    Obstacle obstacle;
+    juce::File presetFolder;
+    rlimit previousLimit {};
+    void (*previousHandler) (int) = SIG_DFL;
+};
+
+class FailedSave : public PresetStoreTest,
+                   public ::testing::WithParamInterface<SaveFailureCase>
+{
+};
+
+TEST_P (FailedSave, ReportsItAndKeepsStateNameAndOldFile)
+{
+    const auto& c = GetParam();
+
+    if (c.obstacle == Obstacle::readOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "running as root, whom folder permissions do not stop; "
+                        "the file size limit case makes the write fail instead";
+
+    setValue ("stereoWet", 0.25f);
+    ASSERT_TRUE (store().savePreset ("Keep"));
+    setValue ("stereoWet", 0.75f);
+
+    const auto home = JuceEnvironment::getHome();
+    bool saved = true;
+    kelvo::test::FolderSnapshot before;
+
+    {
+        const ScopedObstacle obstacle (c.obstacle, presetFolder());
+        before = snapshotOf (home);
+        saved = store().savePreset ("Keep");
+    }
+
+    EXPECT_FALSE (saved);
+    EXPECT_EQ (snapshotOf (home), before) << "the old file intact, no temporary file left";
+    EXPECT_FLOAT_EQ (valueOf ("stereoWet"), 0.75f);
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Keep"));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, FailedSave,
+    ::testing::Values (SaveFailureCase { "a folder stands where the file would go", Obstacle::targetIsAFolder },
+                       SaveFailureCase { "a file stands where the preset folder should be", Obstacle::presetFolderIsAFile },
+                       SaveFailureCase { "the write stops part-way, as on a full disk", Obstacle::fileSizeLimit },
+                       SaveFailureCase { "the preset folder is read-only", Obstacle::readOnlyFolder }));
+
+} // namespace
