@@ -32,10 +32,10 @@ const ArtworkFonts& testFonts()
 
 bool isCloseTo (juce::Colour pixel, juce::Colour expected, int tolerance)
 {
-    return pixel.getAlpha() > 200
-           && std::abs (pixel.getRed() - expected.getRed()) + std::abs (pixel.getGreen() - expected.getGreen())
-                      + std::abs (pixel.getBlue() - expected.getBlue())
-                  <= tolerance;
+    return pixel.getAlpha() > 200 && std::abs (pixel.getRed() - expected.getRed()) +
+                                             std::abs (pixel.getGreen() - expected.getGreen()) +
+                                             std::abs (pixel.getBlue() - expected.getBlue()) <=
+                                         tolerance;
 }
 
 //==============================================================================
@@ -56,7 +56,7 @@ TEST_P (FrameAngles, FirstAndLastFramesSitOnTheSlidersDefaultArcEnds)
 TEST_P (FrameAngles, StepEvenlyInBetween)
 {
     const auto frames = GetParam();
-    const auto step = (RotaryArc::endAngle - RotaryArc::startAngle) / (float) (frames - 1);
+    const auto step = (RotaryArc::endAngle - RotaryArc::startAngle) / (float)(frames - 1);
 
     for (int frame = 1; frame < frames; ++frame)
         EXPECT_NEAR (frameAngle (frame, frames) - frameAngle (frame - 1, frames), step, 1.0e-5f) << "frame " << frame;
@@ -99,14 +99,15 @@ protected:
 
     juce::Colour pixelAt (int frame, float radius, float angle) const
     {
-        const auto centre = juce::Point<float> ((float) frameSize, (float) frameSize) * 0.5f;
-        const auto p = pointOnArc (centre, radius * (float) frameSize, angle).roundToInt();
+        const auto centre = juce::Point<float> ((float)frameSize, (float)frameSize) * 0.5f;
+        const auto p = pointOnArc (centre, radius * (float)frameSize, angle).roundToInt();
         return strip.getPixelAt (p.x, p.y + frame * frameSize);
     }
 
     float pointerRadius() const
     {
-        return style.pointer == KnobStyle::Pointer::dot ? style.pointerInner : 0.5f * (style.pointerInner + style.pointerOuter);
+        return style.pointer == KnobStyle::Pointer::dot ? style.pointerInner
+                                                        : 0.5f * (style.pointerInner + style.pointerOuter);
     }
 
     KnobStyle style;
@@ -118,10 +119,13 @@ TEST_P (KnobFilmstrip, PointerTurnsFromTheArcStartToItsEnd)
     const auto start = RotaryArc::startAngle;
     const auto end = RotaryArc::endAngle;
 
-    EXPECT_TRUE (isCloseTo (pixelAt (0, pointerRadius(), start), style.pointerColour, 60)) << "first frame, start angle";
+    EXPECT_TRUE (isCloseTo (pixelAt (0, pointerRadius(), start), style.pointerColour, 60))
+        << "first frame, start angle";
     EXPECT_FALSE (isCloseTo (pixelAt (0, pointerRadius(), end), style.pointerColour, 60)) << "first frame, end angle";
-    EXPECT_TRUE (isCloseTo (pixelAt (frames - 1, pointerRadius(), end), style.pointerColour, 60)) << "last frame, end angle";
-    EXPECT_FALSE (isCloseTo (pixelAt (frames - 1, pointerRadius(), start), style.pointerColour, 60)) << "last frame, start angle";
+    EXPECT_TRUE (isCloseTo (pixelAt (frames - 1, pointerRadius(), end), style.pointerColour, 60))
+        << "last frame, end angle";
+    EXPECT_FALSE (isCloseTo (pixelAt (frames - 1, pointerRadius(), start), style.pointerColour, 60))
+        << "last frame, start angle";
 }
 
 TEST_P (KnobFilmstrip, RingIsDarkAtTheStartAndLitUpToTheValue)
@@ -129,10 +133,14 @@ TEST_P (KnobFilmstrip, RingIsDarkAtTheStartAndLitUpToTheValue)
     const auto quarter = RotaryArc::startAngle + 0.25f * (RotaryArc::endAngle - RotaryArc::startAngle);
     const auto threeQuarters = RotaryArc::startAngle + 0.75f * (RotaryArc::endAngle - RotaryArc::startAngle);
 
-    EXPECT_FALSE (isCloseTo (pixelAt (0, style.ringRadius, quarter), style.valueColour, 90)) << "nothing lit at frame 0";
-    EXPECT_TRUE (isCloseTo (pixelAt (frames / 2, style.ringRadius, quarter), style.valueColour, 90)) << "lit below the value";
-    EXPECT_FALSE (isCloseTo (pixelAt (frames / 2, style.ringRadius, threeQuarters), style.valueColour, 90)) << "dark above the value";
-    EXPECT_TRUE (isCloseTo (pixelAt (frames - 1, style.ringRadius, threeQuarters), style.valueColour, 90)) << "all lit at the end";
+    EXPECT_FALSE (isCloseTo (pixelAt (0, style.ringRadius, quarter), style.valueColour, 90))
+        << "nothing lit at frame 0";
+    EXPECT_TRUE (isCloseTo (pixelAt (frames / 2, style.ringRadius, quarter), style.valueColour, 90))
+        << "lit below the value";
+    EXPECT_FALSE (isCloseTo (pixelAt (frames / 2, style.ringRadius, threeQuarters), style.valueColour, 90))
+        << "dark above the value";
+    EXPECT_TRUE (isCloseTo (pixelAt (frames - 1, style.ringRadius, threeQuarters), style.valueColour, 90))
+        << "all lit at the end";
 }
 
 TEST_P (KnobFilmstrip, LeavesTheFrameCornersTransparent)
@@ -142,8 +150,8 @@ TEST_P (KnobFilmstrip, LeavesTheFrameCornersTransparent)
 }
 
 INSTANTIATE_TEST_SUITE_P (Knobs, KnobFilmstrip,
-                          ::testing::Values (KnobCase { "Big", bigKnobStyle }, KnobCase { "Medium", mediumKnobStyle },
-                                             KnobCase { "Analog", analogKnobStyle }),
+                          ::testing::Values (KnobCase {"Big", bigKnobStyle}, KnobCase {"Medium", mediumKnobStyle},
+                                             KnobCase {"Analog", analogKnobStyle}),
                           [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
@@ -189,8 +197,10 @@ TEST_P (Caption, FitsItsBoxAtItsSize)
 INSTANTIATE_TEST_SUITE_P (MainPanel, Caption, ::testing::ValuesIn (layout::captions()),
                           [] (const auto& p)
                           {
-                              return (juce::String (p.index) + "_"
-                                     + p.param.text.retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")).toStdString();
+                              return (juce::String (p.index) + "_" +
+                                      p.param.text.retainCharacters (
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
+                                  .toStdString();
                           });
 
 //==============================================================================
@@ -213,9 +223,11 @@ protected:
     // How strongly the area of a caption shows the lit colour, 0 to 1.
     static float litAmount (const juce::Image& picture, layout::Rect area)
     {
-        const auto sx = (float) picture.getWidth() / layout::panelWidth;
-        const auto sy = (float) picture.getHeight() / layout::panelHeight;
-        const auto pixels = layout::Rect (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy).toNearestInt();
+        const auto sx = (float)picture.getWidth() / layout::panelWidth;
+        const auto sy = (float)picture.getHeight() / layout::panelHeight;
+        const auto pixels =
+            layout::Rect (area.getX() * sx, area.getY() * sy, area.getWidth() * sx, area.getHeight() * sy)
+                .toNearestInt();
 
         auto best = 0.0f;
         for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
@@ -245,16 +257,21 @@ TEST_P (ModePicture, LightsExactlyTheChoicesOfItsMode)
 
 INSTANTIATE_TEST_SUITE_P (
     MainPanel, ModePicture,
-    ::testing::Values (ModePictureCase { "Background", &BinaryData::KelvoCompBackground_png, BinaryData::KelvoCompBackground_pngSize, layout::PanelMode::neutral },
-                       ModePictureCase { "Stereo", &BinaryData::KelvoCompStereo_png, BinaryData::KelvoCompStereo_pngSize, layout::PanelMode::stereo },
-                       ModePictureCase { "Mid", &BinaryData::KelvoCompMid_png, BinaryData::KelvoCompMid_pngSize, layout::PanelMode::mid },
-                       ModePictureCase { "Side", &BinaryData::KelvoCompSide_png, BinaryData::KelvoCompSide_pngSize, layout::PanelMode::side }),
+    ::testing::Values (ModePictureCase {"Background", &BinaryData::KelvoCompBackground_png,
+                                        BinaryData::KelvoCompBackground_pngSize, layout::PanelMode::neutral},
+                       ModePictureCase {"Stereo", &BinaryData::KelvoCompStereo_png, BinaryData::KelvoCompStereo_pngSize,
+                                        layout::PanelMode::stereo},
+                       ModePictureCase {"Mid", &BinaryData::KelvoCompMid_png, BinaryData::KelvoCompMid_pngSize,
+                                        layout::PanelMode::mid},
+                       ModePictureCase {"Side", &BinaryData::KelvoCompSide_png, BinaryData::KelvoCompSide_pngSize,
+                                        layout::PanelMode::side}),
     [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
 TEST (PadStrip, IsAnOpaqueDarkBlueGreyWithAFaintGrain)
 {
-    const auto strip = juce::ImageCache::getFromMemory (BinaryData::xySliderBackground_png, BinaryData::xySliderBackground_pngSize);
+    const auto strip =
+        juce::ImageCache::getFromMemory (BinaryData::xySliderBackground_png, BinaryData::xySliderBackground_pngSize);
     ASSERT_TRUE (strip.isValid());
 
     const auto base = colours::padStrip;
@@ -276,7 +293,7 @@ TEST (PadStrip, IsAnOpaqueDarkBlueGreyWithAFaintGrain)
         distinct += x > 0 && pixel != strip.getPixelAt (x - 1, 0) ? 1 : 0;
     }
 
-    const auto columns = (double) strip.getWidth();
+    const auto columns = (double)strip.getWidth();
     EXPECT_NEAR (red / columns, 42.0, 2.0);
     EXPECT_NEAR (green / columns, 48.0, 2.0);
     EXPECT_NEAR (blue / columns, 59.0, 2.0);
@@ -320,12 +337,13 @@ TEST_P (Regenerated, DrawsTheSameBytesThatAreEmbedded)
     int size = 0;
     const auto* embedded = BinaryData::getNamedResource (resourceName.toRawUTF8(), size);
     ASSERT_NE (embedded, nullptr);
-    ASSERT_EQ (png.getDataSize(), (size_t) size);
-    EXPECT_EQ (std::memcmp (png.getData(), embedded, (size_t) size), 0);
+    ASSERT_EQ (png.getDataSize(), (size_t)size);
+    EXPECT_EQ (std::memcmp (png.getData(), embedded, (size_t)size), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Artwork, Regenerated,
-                          ::testing::Values ("SliderThumb.png", "xySliderBackground.png", "toggle_01.png", "nextPresetOver.png",
-                                             "savePreset.png"),
-                          [] (const auto& p) { return juce::File::createLegalFileName (p.param).replaceCharacter ('.', '_').toStdString(); });
+INSTANTIATE_TEST_SUITE_P (
+    Artwork, Regenerated,
+    ::testing::Values ("SliderThumb.png", "xySliderBackground.png", "toggle_01.png", "nextPresetOver.png",
+                       "savePreset.png"),
+    [] (const auto& p) { return juce::File::createLegalFileName (p.param).replaceCharacter ('.', '_').toStdString(); });
 } // namespace

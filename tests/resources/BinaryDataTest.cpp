@@ -25,8 +25,16 @@ std::ostream& operator<< (std::ostream& os, const Resource& r)
 
 // The constants are spelled out through the macro so that every entry refers to the real
 // generated symbol and its generated size.
-#define KELVO_LISTED(id, file, index) Resource { #id, file, &BinaryData::id, BinaryData::id##Size, index }
-#define KELVO_UNLISTED(id) Resource { #id, nullptr, &BinaryData::id, BinaryData::id##Size, -1 }
+#define KELVO_LISTED(id, file, index)                                                                                  \
+    Resource                                                                                                           \
+    {                                                                                                                  \
+#id, file, &BinaryData::id, BinaryData::id##Size, index                                                        \
+    }
+#define KELVO_UNLISTED(id)                                                                                             \
+    Resource                                                                                                           \
+    {                                                                                                                  \
+#id, nullptr, &BinaryData::id, BinaryData::id##Size, -1                                                        \
+    }
 
 const std::vector<Resource> allResources {
     KELVO_LISTED (KelvoCompBackground_png, "KelvoCompBackground.png", 0),
@@ -165,18 +173,18 @@ TEST_P (LookupByName, FindsTheOriginalFileName)
 
 INSTANTIATE_TEST_SUITE_P (
     BinaryData, LookupByName,
-    ::testing::Values (
-        LookupCase { "factory presets by resource name", "FactoryPresets_xml", &BinaryData::FactoryPresets_xml,
-                     BinaryData::FactoryPresets_xmlSize, "FactoryPresets.xml" },
-        LookupCase { "a file name is not a resource name", "FactoryPresets.xml", nullptr, 0, nullptr },
-        LookupCase { "names are case sensitive", "factorypresets_xml", nullptr, 0, nullptr },
-        LookupCase { "a large toggle picture", "toggle_01_png", &BinaryData::toggle_01_png, BinaryData::toggle_01_pngSize,
-                     "toggle_01.png" },
-        LookupCase { "the text face", "OpenSansLight_ttf", &BinaryData::OpenSansLight_ttf, BinaryData::OpenSansLight_ttfSize,
-                     "OpenSansLight.ttf" },
-        LookupCase { "an unlisted picture", "buttonOn_png", nullptr, 0, nullptr },
-        LookupCase { "an unlisted icon", "save_clicked_png", nullptr, 0, nullptr },
-        LookupCase { "an empty name", "", nullptr, 0, nullptr }));
+    ::testing::Values (LookupCase {"factory presets by resource name", "FactoryPresets_xml",
+                                   &BinaryData::FactoryPresets_xml, BinaryData::FactoryPresets_xmlSize,
+                                   "FactoryPresets.xml"},
+                       LookupCase {"a file name is not a resource name", "FactoryPresets.xml", nullptr, 0, nullptr},
+                       LookupCase {"names are case sensitive", "factorypresets_xml", nullptr, 0, nullptr},
+                       LookupCase {"a large toggle picture", "toggle_01_png", &BinaryData::toggle_01_png,
+                                   BinaryData::toggle_01_pngSize, "toggle_01.png"},
+                       LookupCase {"the text face", "OpenSansLight_ttf", &BinaryData::OpenSansLight_ttf,
+                                   BinaryData::OpenSansLight_ttfSize, "OpenSansLight.ttf"},
+                       LookupCase {"an unlisted picture", "buttonOn_png", nullptr, 0, nullptr},
+                       LookupCase {"an unlisted icon", "save_clicked_png", nullptr, 0, nullptr},
+                       LookupCase {"an empty name", "", nullptr, 0, nullptr}));
 
 // The file-name lookup compares strings and is not made for a null name; the data lookup is.
 TEST (LookupByName, NullNameFindsNoData)
@@ -221,7 +229,7 @@ TEST_P (EmbeddedImage, IsAnEightBitNonInterlacedPngOfItsKind)
     const auto& c = GetParam();
     ASSERT_GT (c.resource.size, 33);
 
-    const unsigned char signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     EXPECT_EQ (std::memcmp (bytes(), signature, sizeof (signature)), 0);
     EXPECT_EQ (std::memcmp (bytes() + 12, "IHDR", 4), 0);
     EXPECT_EQ (bytes()[24], 8) << "bit depth";
@@ -232,7 +240,7 @@ TEST_P (EmbeddedImage, IsAnEightBitNonInterlacedPngOfItsKind)
 TEST_P (EmbeddedImage, DecodesAtItsPixelSize)
 {
     const auto& c = GetParam();
-    const auto image = juce::ImageFileFormat::loadFrom (*c.resource.data, (size_t) c.resource.size);
+    const auto image = juce::ImageFileFormat::loadFrom (*c.resource.data, (size_t)c.resource.size);
 
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getWidth(), c.width);
@@ -256,38 +264,37 @@ std::string imageTestName (const ::testing::TestParamInfo<ImageCase>& info)
     return info.param.resource.name;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    BinaryData, EmbeddedImage,
-    ::testing::Values (ImageCase { resource ("KelvoCompBackground_png"), 4000, 1080, false, 1 },
-                       ImageCase { resource ("KelvoCompMid_png"), 4000, 1080, false, 1 },
-                       ImageCase { resource ("KelvoCompSide_png"), 4000, 1080, false, 1 },
-                       ImageCase { resource ("KelvoCompStereo_png"), 4000, 1080, false, 1 },
-                       ImageCase { resource ("xySliderBackground_png"), 199, 1, true, 1 },
-                       ImageCase { resource ("Analog_Slider_128_png"), 180, 23040, true, 128 },
-                       ImageCase { resource ("SliderThumb_png"), 13, 14, true, 1 },
-                       ImageCase { resource ("analog_down_png"), 250, 250, true, 1 },
-                       ImageCase { resource ("analog_up_png"), 250, 250, true, 1 },
-                       ImageCase { resource ("big_kelvo_png"), 250, 15250, true, 61 },
-                       ImageCase { resource ("deletePreset_png"), 108, 40, true, 1 },
-                       ImageCase { resource ("deletePresetHighlight_png"), 108, 40, true, 1 },
-                       ImageCase { resource ("medium_kelvo_png"), 150, 19200, true, 128 },
-                       ImageCase { resource ("nextPreset_png"), 42, 40, true, 1 },
-                       ImageCase { resource ("nextPresetOver_png"), 42, 40, true, 1 },
-                       ImageCase { resource ("prevPreset_png"), 42, 40, true, 1 },
-                       ImageCase { resource ("prevPresetOver_png"), 42, 40, true, 1 },
-                       ImageCase { resource ("savePreset_png"), 96, 40, true, 1 },
-                       ImageCase { resource ("savePresetHighlight_png"), 96, 40, true, 1 },
-                       ImageCase { resource ("savePresetOver_png"), 96, 40, true, 1 },
-                       ImageCase { resource ("toggle_01_png"), 180, 181, true, 1 },
-                       ImageCase { resource ("toggle_02_png"), 180, 181, true, 1 },
-                       ImageCase { resource ("buttonOn_png"), 22, 19, true, 1 },
-                       ImageCase { resource ("buttonOff_png"), 22, 19, true, 1 },
-                       ImageCase { resource ("save_off_png"), 36, 36, true, 1 },
-                       ImageCase { resource ("save_over_png"), 36, 36, true, 1 },
-                       ImageCase { resource ("save_clicked_png"), 36, 36, true, 1 },
-                       ImageCase { resource ("delete_off_png"), 36, 36, true, 1 },
-                       ImageCase { resource ("delete_clicked_png"), 36, 36, true, 1 }),
-    imageTestName);
+INSTANTIATE_TEST_SUITE_P (BinaryData, EmbeddedImage,
+                          ::testing::Values (ImageCase {resource ("KelvoCompBackground_png"), 4000, 1080, false, 1},
+                                             ImageCase {resource ("KelvoCompMid_png"), 4000, 1080, false, 1},
+                                             ImageCase {resource ("KelvoCompSide_png"), 4000, 1080, false, 1},
+                                             ImageCase {resource ("KelvoCompStereo_png"), 4000, 1080, false, 1},
+                                             ImageCase {resource ("xySliderBackground_png"), 199, 1, true, 1},
+                                             ImageCase {resource ("Analog_Slider_128_png"), 180, 23040, true, 128},
+                                             ImageCase {resource ("SliderThumb_png"), 13, 14, true, 1},
+                                             ImageCase {resource ("analog_down_png"), 250, 250, true, 1},
+                                             ImageCase {resource ("analog_up_png"), 250, 250, true, 1},
+                                             ImageCase {resource ("big_kelvo_png"), 250, 15250, true, 61},
+                                             ImageCase {resource ("deletePreset_png"), 108, 40, true, 1},
+                                             ImageCase {resource ("deletePresetHighlight_png"), 108, 40, true, 1},
+                                             ImageCase {resource ("medium_kelvo_png"), 150, 19200, true, 128},
+                                             ImageCase {resource ("nextPreset_png"), 42, 40, true, 1},
+                                             ImageCase {resource ("nextPresetOver_png"), 42, 40, true, 1},
+                                             ImageCase {resource ("prevPreset_png"), 42, 40, true, 1},
+                                             ImageCase {resource ("prevPresetOver_png"), 42, 40, true, 1},
+                                             ImageCase {resource ("savePreset_png"), 96, 40, true, 1},
+                                             ImageCase {resource ("savePresetHighlight_png"), 96, 40, true, 1},
+                                             ImageCase {resource ("savePresetOver_png"), 96, 40, true, 1},
+                                             ImageCase {resource ("toggle_01_png"), 180, 181, true, 1},
+                                             ImageCase {resource ("toggle_02_png"), 180, 181, true, 1},
+                                             ImageCase {resource ("buttonOn_png"), 22, 19, true, 1},
+                                             ImageCase {resource ("buttonOff_png"), 22, 19, true, 1},
+                                             ImageCase {resource ("save_off_png"), 36, 36, true, 1},
+                                             ImageCase {resource ("save_over_png"), 36, 36, true, 1},
+                                             ImageCase {resource ("save_clicked_png"), 36, 36, true, 1},
+                                             ImageCase {resource ("delete_off_png"), 36, 36, true, 1},
+                                             ImageCase {resource ("delete_clicked_png"), 36, 36, true, 1}),
+                          imageTestName);
 
 struct FilmstripCase
 {
@@ -318,17 +325,18 @@ TEST_P (Filmstrip, HoldsItsFramesAsAVerticalStripOfSquares)
 }
 
 INSTANTIATE_TEST_SUITE_P (BinaryData, Filmstrip,
-                          ::testing::Values (FilmstripCase { "big_kelvo_png", 61, 250 },
-                                             FilmstripCase { "medium_kelvo_png", 128, 150 },
-                                             FilmstripCase { "Analog_Slider_128_png", 128, 180 }),
+                          ::testing::Values (FilmstripCase {"big_kelvo_png", 61, 250},
+                                             FilmstripCase {"medium_kelvo_png", 128, 150},
+                                             FilmstripCase {"Analog_Slider_128_png", 128, 180}),
                           [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (EmbeddedImage, IconsLoadAsDrawables)
 {
-    for (const auto* name : { "save_off_png", "save_over_png", "save_clicked_png", "delete_off_png", "delete_clicked_png" })
+    for (const auto* name :
+         {"save_off_png", "save_over_png", "save_clicked_png", "delete_off_png", "delete_clicked_png"})
     {
         const auto& r = resource (name);
-        const auto drawable = juce::Drawable::createFromImageData (*r.data, (size_t) r.size);
+        const auto drawable = juce::Drawable::createFromImageData (*r.data, (size_t)r.size);
         ASSERT_NE (drawable, nullptr) << name;
         EXPECT_EQ (drawable->getDrawableBounds().getWidth(), 36.0f) << name;
     }
@@ -338,11 +346,11 @@ TEST (EmbeddedImage, IconsLoadAsDrawables)
 TEST (EmbeddedTypeface, IsOpenSansLight)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*> (BinaryData::OpenSansLight_ttf);
-    const unsigned char trueTypeSignature[] = { 0x00, 0x01, 0x00, 0x00 };
+    const unsigned char trueTypeSignature[] = {0x00, 0x01, 0x00, 0x00};
     EXPECT_EQ (std::memcmp (bytes, trueTypeSignature, 4), 0) << "a TrueType font file";
 
     const auto face = juce::Typeface::createSystemTypefaceFor (BinaryData::OpenSansLight_ttf,
-                                                               (size_t) BinaryData::OpenSansLight_ttfSize);
+                                                               (size_t)BinaryData::OpenSansLight_ttfSize);
     ASSERT_NE (face, nullptr);
     EXPECT_EQ (face->getName(), "Open Sans");
     EXPECT_TRUE (face->getStyle().containsIgnoreCase ("Light")) << face->getStyle();
@@ -351,7 +359,7 @@ TEST (EmbeddedTypeface, IsOpenSansLight)
 TEST (EmbeddedTypeface, HasOutlinesForTheTextItDraws)
 {
     const auto face = juce::Typeface::createSystemTypefaceFor (BinaryData::OpenSansLight_ttf,
-                                                               (size_t) BinaryData::OpenSansLight_ttfSize);
+                                                               (size_t)BinaryData::OpenSansLight_ttfSize);
     ASSERT_NE (face, nullptr);
 
     const juce::Font font (face);
@@ -367,7 +375,7 @@ TEST (EmbeddedTypeface, HasOutlinesForTheTextItDraws)
 //==============================================================================
 TEST (FactoryPresetsXml, ReadsAsAZeroTerminatedStringOfItsSize)
 {
-    EXPECT_EQ (std::strlen (BinaryData::FactoryPresets_xml), (size_t) BinaryData::FactoryPresets_xmlSize);
+    EXPECT_EQ (std::strlen (BinaryData::FactoryPresets_xml), (size_t)BinaryData::FactoryPresets_xmlSize);
 
     const auto text = juce::String::fromUTF8 (BinaryData::FactoryPresets_xml);
     EXPECT_TRUE (text.trimEnd().endsWith ("</Presets>"));

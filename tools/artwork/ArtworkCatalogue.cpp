@@ -15,19 +15,20 @@ namespace
 
     Artwork panelPicture (const juce::String& fileName, const ArtworkFonts& fonts, layout::PanelMode mode)
     {
-        return { fileName, panelPictureWidth, panelPictureHeight, true, 1,
-                 [&fonts, mode] { return MainPanelRenderer (fonts, mode).render (panelPictureWidth, panelPictureHeight); } };
+        return {fileName, panelPictureWidth, panelPictureHeight, true, 1, [&fonts, mode] {
+                    return MainPanelRenderer (fonts, mode).render (panelPictureWidth, panelPictureHeight);
+                }};
     }
 
     Artwork filmstrip (const juce::String& fileName, int frameSize, int frames, KnobStyle (*style)())
     {
-        return { fileName, frameSize, frameSize * frames, false, frames,
-                 [=] { return KnobRenderer (style()).renderFilmstrip (frameSize, frames); } };
+        return {fileName, frameSize, frameSize * frames,
+                false,    frames,    [=] { return KnobRenderer (style()).renderFilmstrip (frameSize, frames); }};
     }
 
     Artwork picture (const juce::String& fileName, int width, int height, std::function<juce::Image()> render)
     {
-        return { fileName, width, height, false, 1, std::move (render) };
+        return {fileName, width, height, false, 1, std::move (render)};
     }
 } // namespace
 
@@ -46,16 +47,21 @@ std::vector<Artwork> createCatalogue (const ArtworkFonts& fonts)
         picture ("analog_down.png", 250, 250, [] { return KnobRenderer (analogKnobStyle()).renderCap (250, true); }),
         picture ("analog_up.png", 250, 250, [] { return KnobRenderer (analogKnobStyle()).renderCap (250, false); }),
         filmstrip ("big_kelvo.png", 250, 61, bigKnobStyle),
-        picture ("deletePreset.png", 108, 40, [f] { return renderPresetButton (108, 40, false, ButtonState::normal, *f); }),
-        picture ("deletePresetHighlight.png", 108, 40, [f] { return renderPresetButton (108, 40, false, ButtonState::down, *f); }),
+        picture ("deletePreset.png", 108, 40,
+                 [f] { return renderPresetButton (108, 40, false, ButtonState::normal, *f); }),
+        picture ("deletePresetHighlight.png", 108, 40,
+                 [f] { return renderPresetButton (108, 40, false, ButtonState::down, *f); }),
         filmstrip ("medium_kelvo.png", 150, 128, mediumKnobStyle),
         picture ("nextPreset.png", 42, 40, [] { return renderArrowButton (42, 40, ArrowDirection::next, false); }),
         picture ("nextPresetOver.png", 42, 40, [] { return renderArrowButton (42, 40, ArrowDirection::next, true); }),
         picture ("prevPreset.png", 42, 40, [] { return renderArrowButton (42, 40, ArrowDirection::previous, false); }),
-        picture ("prevPresetOver.png", 42, 40, [] { return renderArrowButton (42, 40, ArrowDirection::previous, true); }),
+        picture ("prevPresetOver.png", 42, 40,
+                 [] { return renderArrowButton (42, 40, ArrowDirection::previous, true); }),
         picture ("savePreset.png", 96, 40, [f] { return renderPresetButton (96, 40, true, ButtonState::normal, *f); }),
-        picture ("savePresetHighlight.png", 96, 40, [f] { return renderPresetButton (96, 40, true, ButtonState::down, *f); }),
-        picture ("savePresetOver.png", 96, 40, [f] { return renderPresetButton (96, 40, true, ButtonState::over, *f); }),
+        picture ("savePresetHighlight.png", 96, 40,
+                 [f] { return renderPresetButton (96, 40, true, ButtonState::down, *f); }),
+        picture ("savePresetOver.png", 96, 40,
+                 [f] { return renderPresetButton (96, 40, true, ButtonState::over, *f); }),
         picture ("toggle_01.png", 180, 181, [] { return renderLargeToggle (180, 181, true); }),
         picture ("toggle_02.png", 180, 181, [] { return renderLargeToggle (180, 181, false); }),
 
@@ -83,8 +89,9 @@ juce::String renderChecked (const Artwork& artwork, juce::Image& result)
     result = artwork.render();
 
     if (result.getWidth() != artwork.width || result.getHeight() != artwork.height)
-        return artwork.fileName + " came out " + juce::String (result.getWidth()) + " x " + juce::String (result.getHeight())
-               + " instead of " + juce::String (artwork.width) + " x " + juce::String (artwork.height);
+        return artwork.fileName + " came out " + juce::String (result.getWidth()) + " x " +
+               juce::String (result.getHeight()) + " instead of " + juce::String (artwork.width) + " x " +
+               juce::String (artwork.height);
 
     if (result.hasAlphaChannel() == artwork.opaque)
         return artwork.fileName + (artwork.opaque ? " has an alpha channel" : " has no alpha channel");

@@ -2,9 +2,8 @@
 
 namespace kelvo::artwork
 {
-ArtworkFonts::ArtworkFonts (const juce::File& lightFaceFile, const juce::File& captionFaceFile)
-    : lightFace (load (lightFaceFile)),
-      captionFace (load (captionFaceFile))
+ArtworkFonts::ArtworkFonts (const juce::File& lightFaceFile, const juce::File& captionFaceFile) :
+    lightFace (load (lightFaceFile)), captionFace (load (captionFaceFile))
 {
 }
 

@@ -28,7 +28,8 @@ bool parse (const juce::StringArray& args, Options& options, juce::String& error
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto takesValue = arg == "--light-font" || arg == "--caption-font" || arg == "--output-dir" || arg == "--montage";
+        const auto takesValue =
+            arg == "--light-font" || arg == "--caption-font" || arg == "--output-dir" || arg == "--montage";
 
         if (takesValue && i + 1 >= args.size())
         {

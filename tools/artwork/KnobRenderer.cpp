@@ -37,7 +37,7 @@ namespace
 
     float tickProportion (int tick, int tickCount)
     {
-        return tickCount > 1 ? (float) tick / (float) (tickCount - 1) : 0.0f;
+        return tickCount > 1 ? (float)tick / (float)(tickCount - 1) : 0.0f;
     }
 
     // The smallest sweep drawn as a lit arc; below it the ring is empty, as at frame 0.
@@ -106,10 +106,7 @@ KnobStyle analogKnobStyle()
     return s;
 }
 
-KnobRenderer::KnobRenderer (KnobStyle styleToUse)
-    : style (std::move (styleToUse))
-{
-}
+KnobRenderer::KnobRenderer (KnobStyle styleToUse) : style (std::move (styleToUse)) {}
 
 juce::Image KnobRenderer::renderFilmstrip (int frameSize, int frameCount) const
 {
@@ -121,7 +118,7 @@ juce::Image KnobRenderer::renderFilmstrip (int frameSize, int frameCount) const
     for (int frame = 0; frame < frameCount; ++frame)
     {
         juce::Graphics::ScopedSaveState saved (g);
-        g.setOrigin ({ 0, frame * frameSize });
+        g.setOrigin ({0, frame * frameSize});
         g.reduceClipRegion (0, 0, frameSize, frameSize);
         drawFrame (g, staticLayer, frameProportion (frame, frameCount), frameAngle (frame, frameCount));
     }
@@ -133,10 +130,10 @@ juce::Image KnobRenderer::renderCap (int size, bool pressed) const
 {
     auto image = shading::makeImage (size, size, true);
     juce::Graphics g (image);
-    const auto centre = juce::Point<float> ((float) size, (float) size) * 0.5f;
+    const auto centre = juce::Point<float> ((float)size, (float)size) * 0.5f;
 
-    drawBody (g, centre, (float) size, pressed);
-    drawPointer (g, centre, (float) size, 0.0f);
+    drawBody (g, centre, (float)size, pressed);
+    drawPointer (g, centre, (float)size, 0.0f);
     return image;
 }
 
@@ -144,17 +141,17 @@ juce::Image KnobRenderer::renderStaticLayer (int size) const
 {
     auto image = shading::makeImage (size, size, true);
     juce::Graphics g (image);
-    const auto centre = juce::Point<float> ((float) size, (float) size) * 0.5f;
+    const auto centre = juce::Point<float> ((float)size, (float)size) * 0.5f;
 
-    drawTrack (g, centre, (float) size);
-    drawTicks (g, centre, (float) size, -1.0f);
-    drawBody (g, centre, (float) size, false);
+    drawTrack (g, centre, (float)size);
+    drawTicks (g, centre, (float)size, -1.0f);
+    drawBody (g, centre, (float)size, false);
     return image;
 }
 
 void KnobRenderer::drawFrame (juce::Graphics& g, const juce::Image& staticLayer, float proportion, float angle) const
 {
-    const auto size = (float) staticLayer.getWidth();
+    const auto size = (float)staticLayer.getWidth();
     const auto centre = juce::Point<float> (size, size) * 0.5f;
 
     g.drawImageAt (staticLayer, 0, 0);
@@ -169,15 +166,15 @@ void KnobRenderer::drawFrame (juce::Graphics& g, const juce::Image& staticLayer,
 void KnobRenderer::drawTrack (juce::Graphics& g, juce::Point<float> centre, float size) const
 {
     const auto radius = style.ringRadius * size;
-    const auto track = strokedArc (centre, radius, RotaryArc::startAngle, RotaryArc::endAngle,
-                                   style.trackThickness * size);
+    const auto track =
+        strokedArc (centre, radius, RotaryArc::startAngle, RotaryArc::endAngle, style.trackThickness * size);
 
     // A faint lip below the groove catches the light, then the groove itself, shaded from above.
     g.setColour (colours::highlight.withAlpha (0.06f));
     g.fillPath (track, juce::AffineTransform::translation (0.0f, size * 0.006f));
     g.setColour (colours::knobTrack);
     g.fillPath (track);
-    shading::innerShadow (g, track, colours::shadow.withAlpha (0.9f), size * 0.012f, { 0.0f, size * 0.008f });
+    shading::innerShadow (g, track, colours::shadow.withAlpha (0.9f), size * 0.012f, {0.0f, size * 0.008f});
 }
 
 void KnobRenderer::drawTicks (juce::Graphics& g, juce::Point<float> centre, float size, float proportion) const
@@ -193,8 +190,8 @@ void KnobRenderer::drawTicks (juce::Graphics& g, juce::Point<float> centre, floa
             continue;
 
         const auto angle = RotaryArc::startAngle + position * (RotaryArc::endAngle - RotaryArc::startAngle);
-        const auto mark = spoke (centre, style.tickInner * size, style.tickOuter * size, angle,
-                                 style.tickThickness * size);
+        const auto mark =
+            spoke (centre, style.tickInner * size, style.tickOuter * size, angle, style.tickThickness * size);
 
         if (lit)
         {
@@ -219,7 +216,7 @@ void KnobRenderer::drawBody (juce::Graphics& g, juce::Point<float> centre, float
     const auto bottom = centre.y + radius;
     const auto lift = pressed ? 0.4f : 1.0f;
 
-    shading::dropShadow (g, body, colours::shadow.withAlpha (0.7f), size * 0.05f * lift, { 0.0f, size * 0.035f * lift });
+    shading::dropShadow (g, body, colours::shadow.withAlpha (0.7f), size * 0.05f * lift, {0.0f, size * 0.035f * lift});
 
     if (style.body == KnobStyle::Body::metal)
     {
@@ -228,15 +225,18 @@ void KnobRenderer::drawBody (juce::Graphics& g, juce::Point<float> centre, float
         metal.addColour (0.55, colours::metalMid);
         g.setGradientFill (metal);
         g.fillPath (body);
-        shading::bevelEdge (g, body, size * 0.012f, colours::highlight.withAlpha (0.7f), colours::shadow.withAlpha (0.45f));
+        shading::bevelEdge (g, body, size * 0.012f, colours::highlight.withAlpha (0.7f),
+                            colours::shadow.withAlpha (0.45f));
 
         shading::fillVertical (g, face, centre.y - radius, centre.y + radius, colours::metalMid, colours::metalLight);
-        shading::bevelEdge (g, face, size * 0.008f, colours::shadow.withAlpha (0.25f), colours::highlight.withAlpha (0.8f));
+        shading::bevelEdge (g, face, size * 0.008f, colours::shadow.withAlpha (0.25f),
+                            colours::highlight.withAlpha (0.8f));
     }
     else
     {
         shading::fillVertical (g, body, top, bottom, colours::knobBodyLight, colours::knobBodyDark);
-        shading::bevelEdge (g, body, size * 0.012f, colours::highlight.withAlpha (0.28f), colours::shadow.withAlpha (0.55f));
+        shading::bevelEdge (g, body, size * 0.012f, colours::highlight.withAlpha (0.28f),
+                            colours::shadow.withAlpha (0.55f));
 
         if (style.body == KnobStyle::Body::flatFace)
         {
@@ -251,12 +251,14 @@ void KnobRenderer::drawBody (juce::Graphics& g, juce::Point<float> centre, float
                                    colours::knobFace, colours::knobFaceLight);
 
             const auto sheenRadius = style.faceRadius * size;
-            g.setGradientFill (juce::ColourGradient (colours::highlight.withAlpha (0.07f), centre.x, centre.y - sheenRadius * 0.5f,
-                                                     colours::highlight.withAlpha (0.0f), centre.x, centre.y + sheenRadius * 0.4f, true));
+            g.setGradientFill (juce::ColourGradient (colours::highlight.withAlpha (0.07f), centre.x,
+                                                     centre.y - sheenRadius * 0.5f, colours::highlight.withAlpha (0.0f),
+                                                     centre.x, centre.y + sheenRadius * 0.4f, true));
             g.fillPath (face);
         }
 
-        shading::bevelEdge (g, face, size * 0.01f, colours::shadow.withAlpha (0.5f), colours::highlight.withAlpha (0.16f));
+        shading::bevelEdge (g, face, size * 0.01f, colours::shadow.withAlpha (0.5f),
+                            colours::highlight.withAlpha (0.16f));
     }
 
     if (pressed)
@@ -271,16 +273,16 @@ void KnobRenderer::drawValueRing (juce::Graphics& g, juce::Point<float> centre, 
     if (angle - RotaryArc::startAngle < minimumLitSweep)
         return;
 
-    const auto lit = strokedArc (centre, style.ringRadius * size, RotaryArc::startAngle, angle,
-                                 style.valueThickness * size);
+    const auto lit =
+        strokedArc (centre, style.ringRadius * size, RotaryArc::startAngle, angle, style.valueThickness * size);
 
     shading::dropShadow (g, lit, style.valueColour.withAlpha (style.glowAmount), size * 0.03f, {});
     g.setColour (style.valueColour);
     g.fillPath (lit);
 
     // A lighter core line gives the lit ring some depth.
-    const auto core = strokedArc (centre, style.ringRadius * size, RotaryArc::startAngle, angle,
-                                  style.valueThickness * size * 0.35f);
+    const auto core =
+        strokedArc (centre, style.ringRadius * size, RotaryArc::startAngle, angle, style.valueThickness * size * 0.35f);
     g.setColour (style.valueColour.brighter (0.35f).withAlpha (0.55f));
     g.fillPath (core, juce::AffineTransform::translation (0.0f, -size * 0.003f));
 }
@@ -290,9 +292,11 @@ void KnobRenderer::drawPointer (juce::Graphics& g, juce::Point<float> centre, fl
     juce::Path mark;
 
     if (style.pointer == KnobStyle::Pointer::dot)
-        mark = shading::disc (pointOnArc (centre, style.pointerInner * size, angle), style.pointerThickness * size * 0.5f);
+        mark =
+            shading::disc (pointOnArc (centre, style.pointerInner * size, angle), style.pointerThickness * size * 0.5f);
     else
-        mark = spoke (centre, style.pointerInner * size, style.pointerOuter * size, angle, style.pointerThickness * size);
+        mark =
+            spoke (centre, style.pointerInner * size, style.pointerOuter * size, angle, style.pointerThickness * size);
 
     const auto engraved = style.body == KnobStyle::Body::metal;
 

@@ -11,8 +11,8 @@ namespace
                          juce::Justification justification)
     {
         juce::GlyphArrangement glyphs;
-        glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                              justification, 1, 1.0f);
+        glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(), justification, 1,
+                              1.0f);
         juce::Path path;
         glyphs.createPath (path);
         return path;
@@ -28,17 +28,16 @@ juce::Font captionFont (const ArtworkFonts& fonts, layout::CaptionStyle style, f
 
 layout::Rect MainPanelRenderer::Scale::operator() (layout::Rect r) const
 {
-    return { r.getX() * x, r.getY() * y, r.getWidth() * x, r.getHeight() * y };
+    return {r.getX() * x, r.getY() * y, r.getWidth() * x, r.getHeight() * y};
 }
 
 juce::Point<float> MainPanelRenderer::Scale::point (juce::Point<float> p) const
 {
-    return { p.x * x, p.y * y };
+    return {p.x * x, p.y * y};
 }
 
-MainPanelRenderer::MainPanelRenderer (const ArtworkFonts& fontsToUse, layout::PanelMode modeToShow)
-    : fonts (fontsToUse),
-      mode (modeToShow)
+MainPanelRenderer::MainPanelRenderer (const ArtworkFonts& fontsToUse, layout::PanelMode modeToShow) :
+    fonts (fontsToUse), mode (modeToShow)
 {
 }
 
@@ -46,7 +45,7 @@ juce::Image MainPanelRenderer::render (int width, int height) const
 {
     auto image = shading::makeImage (width, height, false);
     juce::Graphics g (image);
-    const Scale s { (float) width / layout::panelWidth, (float) height / layout::panelHeight };
+    const Scale s {(float)width / layout::panelWidth, (float)height / layout::panelHeight};
 
     drawBackdrop (g, s, image.getBounds().toFloat());
     drawSectionPlate (g, s);
@@ -62,13 +61,15 @@ juce::Image MainPanelRenderer::render (int width, int height) const
 
 void MainPanelRenderer::drawBackdrop (juce::Graphics& g, const Scale& s, juce::Rectangle<float> all) const
 {
-    g.setGradientFill (juce::ColourGradient::vertical (colours::backdropTop, all.getY(), colours::backdropBottom, all.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (colours::backdropTop, all.getY(), colours::backdropBottom, all.getBottom()));
     g.fillRect (all);
 
     // A broad, faint light over the middle and darker corners.
-    const auto centre = s.point ({ layout::panelWidth * 0.5f, layout::panelHeight * 0.4f });
+    const auto centre = s.point ({layout::panelWidth * 0.5f, layout::panelHeight * 0.4f});
     g.setGradientFill (juce::ColourGradient (colours::highlight.withAlpha (0.035f), centre.x, centre.y,
-                                             colours::highlight.withAlpha (0.0f), centre.x + s.length (620.0f), centre.y, true));
+                                             colours::highlight.withAlpha (0.0f), centre.x + s.length (620.0f),
+                                             centre.y, true));
     g.fillRect (all);
     g.setGradientFill (juce::ColourGradient (colours::shadow.withAlpha (0.0f), centre.x, centre.y,
                                              colours::shadow.withAlpha (0.3f), all.getRight(), all.getBottom(), true));
@@ -84,21 +85,23 @@ void MainPanelRenderer::drawSectionPlate (juce::Graphics& g, const Scale& s) con
     const auto area = s (layout::sectionPlate);
     const auto plate = shading::roundedRect (area, s.length (8.0f));
 
-    shading::dropShadow (g, plate, colours::shadow.withAlpha (0.6f), s.length (9.0f), { 0.0f, s.length (3.0f) });
+    shading::dropShadow (g, plate, colours::shadow.withAlpha (0.6f), s.length (9.0f), {0.0f, s.length (3.0f)});
     shading::fillVertical (g, plate, area.getY(), area.getBottom(), colours::plateTop, colours::plateBottom);
-    shading::bevelEdge (g, plate, s.length (1.0f), colours::highlight.withAlpha (0.11f), colours::shadow.withAlpha (0.4f));
+    shading::bevelEdge (g, plate, s.length (1.0f), colours::highlight.withAlpha (0.11f),
+                        colours::shadow.withAlpha (0.4f));
 }
 
 void MainPanelRenderer::drawSeparators (juce::Graphics& g, const Scale& s) const
 {
     for (auto x : layout::separatorsX)
     {
-        const auto top = s.point ({ x, layout::separatorTop });
-        const auto bottom = s.point ({ x, layout::separatorBottom });
+        const auto top = s.point ({x, layout::separatorTop});
+        const auto bottom = s.point ({x, layout::separatorBottom});
         const auto width = s.length (1.0f);
 
         // Grooves fade out at both ends.
-        auto dark = juce::ColourGradient::vertical (colours::shadow.withAlpha (0.0f), top.y, colours::shadow.withAlpha (0.0f), bottom.y);
+        auto dark = juce::ColourGradient::vertical (colours::shadow.withAlpha (0.0f), top.y,
+                                                    colours::shadow.withAlpha (0.0f), bottom.y);
         dark.addColour (0.15, colours::shadow.withAlpha (0.4f));
         dark.addColour (0.85, colours::shadow.withAlpha (0.4f));
         g.setGradientFill (dark);
@@ -125,13 +128,13 @@ void MainPanelRenderer::drawMeterWells (juce::Graphics& g, const Scale& s) const
 
     for (auto db : layout::meterScaleDb)
     {
-        const auto inY = layout::inputMeter.getY() + (float) db / 100.0f * layout::inputMeter.getHeight();
-        const auto outY = layout::outputMeter.getY() + (float) db / 100.0f * layout::outputMeter.getHeight();
+        const auto inY = layout::inputMeter.getY() + (float)db / 100.0f * layout::inputMeter.getHeight();
+        const auto outY = layout::outputMeter.getY() + (float)db / 100.0f * layout::outputMeter.getHeight();
         const auto inLeft = layout::inputMeterWell.getX() - tickLength - layout::meterTickGap;
         const auto outLeft = layout::outputMeterWell.getRight() + layout::meterTickGap;
 
-        g.fillRect (s ({ inLeft, inY - 0.5f, tickLength, 1.0f }));
-        g.fillRect (s ({ outLeft, outY - 0.5f, tickLength, 1.0f }));
+        g.fillRect (s ({inLeft, inY - 0.5f, tickLength, 1.0f}));
+        g.fillRect (s ({outLeft, outY - 0.5f, tickLength, 1.0f}));
     }
 
     drawRecess (g, s, layout::inValue.reduced (3.0f, 0.5f), 7.0f, colours::well.withAlpha (0.7f));
@@ -156,8 +159,9 @@ void MainPanelRenderer::drawScreen (juce::Graphics& g, const Scale& s) const
         g.fillRect (header.withY (header.getBottom()).withHeight (s.length (1.0f)));
     }
 
-    shading::innerShadow (g, screen, colours::shadow.withAlpha (0.85f), s.length (4.0f), { 0.0f, s.length (1.5f) });
-    shading::bevelEdge (g, screen, s.length (1.0f), colours::shadow.withAlpha (0.5f), colours::highlight.withAlpha (0.09f));
+    shading::innerShadow (g, screen, colours::shadow.withAlpha (0.85f), s.length (4.0f), {0.0f, s.length (1.5f)});
+    shading::bevelEdge (g, screen, s.length (1.0f), colours::shadow.withAlpha (0.5f),
+                        colours::highlight.withAlpha (0.09f));
 }
 
 void MainPanelRenderer::drawAnalyserGrid (juce::Graphics& g, const Scale& s) const
@@ -170,16 +174,16 @@ void MainPanelRenderer::drawAnalyserGrid (juce::Graphics& g, const Scale& s) con
 
     for (auto level : layout::gridLevelsDb)
     {
-        const auto y = s.point ({ 0.0f, layout::analyserY (level) }).y;
+        const auto y = s.point ({0.0f, layout::analyserY (level)}).y;
         g.setColour (colours::gridLine);
         g.fillRect (juce::Rectangle<float> (plot.getX(), y - lineWidth * 0.5f, plot.getWidth(), lineWidth));
     }
 
     for (auto frequency : layout::gridFrequencies)
     {
-        const auto labelled = std::find (layout::gridLabelledFrequencies.begin(), layout::gridLabelledFrequencies.end(), frequency)
-                              != layout::gridLabelledFrequencies.end();
-        const auto x = s.point ({ layout::analyserX (frequency), 0.0f }).x;
+        const auto labelled = std::find (layout::gridLabelledFrequencies.begin(), layout::gridLabelledFrequencies.end(),
+                                         frequency) != layout::gridLabelledFrequencies.end();
+        const auto x = s.point ({layout::analyserX (frequency), 0.0f}).x;
         g.setColour (labelled ? colours::gridLineStrong : colours::gridLine);
         g.fillRect (juce::Rectangle<float> (x - lineWidth * 0.5f, plot.getY(), lineWidth, plot.getHeight()));
     }
@@ -198,15 +202,17 @@ void MainPanelRenderer::drawStatusBar (juce::Graphics& g, const Scale& s) const
     drawRecess (g, s, layout::statusBar, 6.0f, colours::shadow.withAlpha (0.25f));
 }
 
-void MainPanelRenderer::drawRecess (juce::Graphics& g, const Scale& s, layout::Rect area, float corner, juce::Colour fill) const
+void MainPanelRenderer::drawRecess (juce::Graphics& g, const Scale& s, layout::Rect area, float corner,
+                                    juce::Colour fill) const
 {
     const auto scaled = s (area);
     const auto recess = shading::roundedRect (scaled, s.length (corner));
 
     g.setColour (fill);
     g.fillPath (recess);
-    shading::innerShadow (g, recess, colours::shadow.withAlpha (0.8f), s.length (2.5f), { 0.0f, s.length (1.0f) });
-    shading::bevelEdge (g, recess, s.length (1.0f), colours::shadow.withAlpha (0.45f), colours::highlight.withAlpha (0.09f));
+    shading::innerShadow (g, recess, colours::shadow.withAlpha (0.8f), s.length (2.5f), {0.0f, s.length (1.0f)});
+    shading::bevelEdge (g, recess, s.length (1.0f), colours::shadow.withAlpha (0.45f),
+                        colours::highlight.withAlpha (0.09f));
 }
 
 void MainPanelRenderer::drawCaptions (juce::Graphics& g, const Scale& s) const
@@ -235,7 +241,7 @@ void MainPanelRenderer::drawCaption (juce::Graphics& g, const Scale& s, const la
             colour = lit ? colours::orange : colours::captionDim;
             break;
         case layout::CaptionStyle::scale:
-            colour = colours::captionDim.withAlpha (0.8f);
+            colour = colours::captionDim;
             break;
         case layout::CaptionStyle::knobName:
         case layout::CaptionStyle::wordmark:
@@ -248,7 +254,7 @@ void MainPanelRenderer::drawCaption (juce::Graphics& g, const Scale& s, const la
     if (lit)
         shading::dropShadow (g, path, colours::orange.withAlpha (0.7f), s.length (3.0f), {});
     else
-        shading::dropShadow (g, path, colours::shadow.withAlpha (0.6f), s.length (1.0f), { 0.0f, s.length (0.7f) });
+        shading::dropShadow (g, path, colours::shadow.withAlpha (0.6f), s.length (1.0f), {0.0f, s.length (0.7f)});
 
     g.setColour (colour);
     g.fillPath (path);
@@ -269,9 +275,10 @@ void MainPanelRenderer::drawWordmark (juce::Graphics& g, const Scale& s, layout:
 
     juce::Path path;
     path.addPath (textPath (first, bold, box.withX (x).withWidth (firstWidth + gap), juce::Justification::centredLeft));
-    path.addPath (textPath (second, light, box.withX (x + firstWidth + gap).withWidth (total), juce::Justification::centredLeft));
+    path.addPath (
+        textPath (second, light, box.withX (x + firstWidth + gap).withWidth (total), juce::Justification::centredLeft));
 
-    shading::dropShadow (g, path, colours::shadow.withAlpha (0.6f), s.length (1.0f), { 0.0f, s.length (0.7f) });
+    shading::dropShadow (g, path, colours::shadow.withAlpha (0.6f), s.length (1.0f), {0.0f, s.length (0.7f)});
     g.setColour (colours::wordmark);
     g.fillPath (path);
 }

@@ -19,14 +19,14 @@ namespace
         switch (state)
         {
             case ButtonState::over:
-                return { colours::panelOver, juce::Colour (0xFFD1D4DC) };
+                return {colours::panelOver, juce::Colour (0xFFD1D4DC)};
             case ButtonState::down:
-                return { colours::lightBlue, colours::iconDark };
+                return {colours::lightBlue, colours::iconDark};
             case ButtonState::normal:
                 break;
         }
 
-        return { colours::panel, colours::highlight };
+        return {colours::panel, colours::highlight};
     }
 
     juce::Colour iconColourFor (ButtonState state)
@@ -56,8 +56,8 @@ namespace
         outline.closeSubPath();
 
         auto shape = outline.createPathWithRoundedCorners (2.5f);
-        shape.addPath (rectPath (10.5f, 5.0f, 13.0f, 8.5f, 1.0f)); // shutter opening
-        shape.addPath (rectPath (19.0f, 6.5f, 3.0f, 5.5f, 0.6f));  // shutter slot
+        shape.addPath (rectPath (10.5f, 5.0f, 13.0f, 8.5f, 1.0f));  // shutter opening
+        shape.addPath (rectPath (19.0f, 6.5f, 3.0f, 5.5f, 0.6f));   // shutter slot
         shape.addPath (rectPath (9.5f, 18.0f, 17.0f, 10.0f, 1.5f)); // label
         shape.setUsingNonZeroWinding (false);
         return shape;
@@ -78,7 +78,7 @@ namespace
         can.closeSubPath();
 
         auto shape = can.createPathWithRoundedCorners (1.5f);
-        for (auto x : { 13.0f, 17.0f, 21.0f })
+        for (auto x : {13.0f, 17.0f, 21.0f})
             shape.addPath (rectPath (x, 16.5f, 2.0f, 11.5f, 1.0f)); // slots
 
         shape.addPath (rectPath (7.0f, 8.5f, 22.0f, 3.2f, 1.0f)); // lid
@@ -93,7 +93,7 @@ namespace
     {
         auto image = shading::makeImage (size, size, true);
         juce::Graphics g (image);
-        const auto toImage = juce::AffineTransform::scale ((float) size / iconGrid);
+        const auto toImage = juce::AffineTransform::scale ((float)size / iconGrid);
 
         g.setColour (colour);
         g.fillPath (shape, toImage);
@@ -147,7 +147,8 @@ juce::Image renderArrowButton (int width, int height, ArrowDirection direction, 
     {
         g.setColour (juce::Colour (20, 22, 26));
         g.fillPath (panel);
-        g.setGradientFill (juce::ColourGradient::vertical (colours::shadow, area.getY(), juce::Colour (47, 54, 64), area.getBottom()));
+        g.setGradientFill (
+            juce::ColourGradient::vertical (colours::shadow, area.getY(), juce::Colour (47, 54, 64), area.getBottom()));
         g.strokePath (panel, juce::PathStrokeType (1.5f));
         g.setColour (juce::Colour (203, 206, 215));
     }
@@ -159,8 +160,8 @@ juce::Image renderArrowButton (int width, int height, ArrowDirection direction, 
 juce::Image renderSaveIcon (int size, ButtonState state)
 {
     const auto label = floppyLabel();
-    return renderIcon (size, floppyShape(), iconColourFor (state),
-                       state == ButtonState::over ? &label : nullptr, colours::lightBlue);
+    return renderIcon (size, floppyShape(), iconColourFor (state), state == ButtonState::over ? &label : nullptr,
+                       colours::lightBlue);
 }
 
 juce::Image renderDeleteIcon (int size, ButtonState state)
@@ -182,16 +183,16 @@ juce::Image renderPresetButton (int width, int height, bool isSave, ButtonState 
 
     const auto panelArea = bounds.reduced (1.5f);
     const auto panel = shading::roundedRect (panelArea, corner);
-    shading::fillVertical (g, panel, panelArea.getY(), panelArea.getBottom(),
-                           buttonColours.panel.brighter (0.08f), buttonColours.panel.darker (0.08f));
+    shading::fillVertical (g, panel, panelArea.getY(), panelArea.getBottom(), buttonColours.panel.brighter (0.08f),
+                           buttonColours.panel.darker (0.08f));
     shading::bevelEdge (g, panel, 1.0f, colours::highlight.withAlpha (0.15f), colours::shadow.withAlpha (0.2f));
 
     const auto iconSize = juce::roundToInt (bounds.getHeight() * 0.6f);
     const auto icon = isSave ? renderSaveIcon (iconSize, state) : renderDeleteIcon (iconSize, state);
     const auto iconX = bounds.getHeight() * 0.25f;
-    g.drawImageAt (icon, juce::roundToInt (iconX), juce::roundToInt ((bounds.getHeight() - (float) iconSize) * 0.5f));
+    g.drawImageAt (icon, juce::roundToInt (iconX), juce::roundToInt ((bounds.getHeight() - (float)iconSize) * 0.5f));
 
-    const auto textArea = bounds.withTrimmedLeft (iconX + (float) iconSize + bounds.getHeight() * 0.12f);
+    const auto textArea = bounds.withTrimmedLeft (iconX + (float)iconSize + bounds.getHeight() * 0.12f);
     shading::drawTrackedText (g, isSave ? "Save" : "Delete", textArea, fonts.light (bounds.getHeight() * 0.5f),
                               buttonColours.text, juce::Justification::centredLeft);
     return image;

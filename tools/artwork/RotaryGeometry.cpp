@@ -8,7 +8,7 @@ float frameProportion (int frameIndex, int frameCount)
         return 0.0f;
 
     const auto index = juce::jlimit (0, frameCount - 1, frameIndex);
-    return (float) index / (float) (frameCount - 1);
+    return (float)index / (float)(frameCount - 1);
 }
 
 float frameAngle (int frameIndex, int frameCount)

@@ -31,15 +31,14 @@ void innerShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colou
     dropShadow (g, surround, colour, radius, offset);
 }
 
-void fillVertical (juce::Graphics& g, const juce::Path& shape, float top, float bottom,
-                   juce::Colour topColour, juce::Colour bottomColour)
+void fillVertical (juce::Graphics& g, const juce::Path& shape, float top, float bottom, juce::Colour topColour,
+                   juce::Colour bottomColour)
 {
     g.setGradientFill (juce::ColourGradient::vertical (topColour, top, bottomColour, bottom));
     g.fillPath (shape);
 }
 
-void bevelEdge (juce::Graphics& g, const juce::Path& shape, float thickness,
-                juce::Colour light, juce::Colour dark)
+void bevelEdge (juce::Graphics& g, const juce::Path& shape, float thickness, juce::Colour light, juce::Colour dark)
 {
     const auto bounds = shape.getBounds();
     g.setGradientFill (juce::ColourGradient::vertical (light, bounds.getY(), dark, bounds.getBottom()));
@@ -65,9 +64,8 @@ juce::Path disc (juce::Point<float> centre, float radius)
     return ellipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
 }
 
-void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                      juce::Font font, juce::Colour colour, juce::Justification justification,
-                      float tracking)
+void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font,
+                      juce::Colour colour, juce::Justification justification, float tracking)
 {
     font.setExtraKerningFactor (tracking);
     g.setFont (font);

@@ -19,12 +19,11 @@ void innerShadow (juce::Graphics& g, const juce::Path& shape, juce::Colour colou
                   juce::Point<float> offset);
 
 /** Fills a shape with a vertical gradient over the given span of y. */
-void fillVertical (juce::Graphics& g, const juce::Path& shape, float top, float bottom,
-                   juce::Colour topColour, juce::Colour bottomColour);
+void fillVertical (juce::Graphics& g, const juce::Path& shape, float top, float bottom, juce::Colour topColour,
+                   juce::Colour bottomColour);
 
 /** Strokes a shape's outline light at the top and dark at the bottom: a raised edge. */
-void bevelEdge (juce::Graphics& g, const juce::Path& shape, float thickness,
-                juce::Colour light, juce::Colour dark);
+void bevelEdge (juce::Graphics& g, const juce::Path& shape, float thickness, juce::Colour light, juce::Colour dark);
 
 /** A rounded rectangle as a path. */
 juce::Path roundedRect (juce::Rectangle<float> area, float cornerSize);
@@ -36,7 +35,6 @@ juce::Path ellipse (juce::Rectangle<float> area);
 juce::Path disc (juce::Point<float> centre, float radius);
 
 /** Draws one line of text with extra letter spacing (a fraction of the font height). */
-void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                      juce::Font font, juce::Colour colour, juce::Justification justification,
-                      float tracking = 0.0f);
+void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Font font,
+                      juce::Colour colour, juce::Justification justification, float tracking = 0.0f);
 } // namespace kelvo::artwork::shading

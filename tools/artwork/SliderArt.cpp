@@ -20,7 +20,8 @@ namespace
 
     juce::uint8 offsetChannel (juce::uint8 base, float amount, int above)
     {
-        return (juce::uint8) juce::jlimit (0, 255, (int) base - grainBelow + juce::roundToInt (amount * (float) (grainBelow + above)));
+        return (juce::uint8)juce::jlimit (
+            0, 255, (int)base - grainBelow + juce::roundToInt (amount * (float)(grainBelow + above)));
     }
 } // namespace
 
@@ -29,8 +30,9 @@ juce::Image renderSliderThumb (int width, int height)
     auto image = shading::makeImage (width, height, true);
     juce::Graphics g (image);
 
-    const auto diameter = (float) juce::jmin (width, height - 1) - 1.0f;
-    const auto disc = juce::Rectangle<float> (diameter, diameter).withCentre ({ (float) width * 0.5f, diameter * 0.5f + 0.5f });
+    const auto diameter = (float)juce::jmin (width, height - 1) - 1.0f;
+    const auto disc =
+        juce::Rectangle<float> (diameter, diameter).withCentre ({(float)width * 0.5f, diameter * 0.5f + 0.5f});
 
     g.setColour (colours::shadow.withAlpha (0.28f));
     g.fillEllipse (disc.translated (0.0f, 1.2f).expanded (0.3f));
@@ -39,7 +41,8 @@ juce::Image renderSliderThumb (int width, int height)
     g.fillEllipse (disc);
 
     const auto face = disc.reduced (2.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (colours::thumbFace, face.getY(), colours::thumbShade, face.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (colours::thumbFace, face.getY(), colours::thumbShade, face.getBottom()));
     g.fillEllipse (face);
     return image;
 }
@@ -52,7 +55,7 @@ juce::Image renderPadStrip (int width, int height)
 
     // Skewed noise, softened across neighbouring columns (wrapping, since the row is tiled) so
     // the grain reads as a brushed surface rather than as stripes.
-    std::vector<float> raw ((size_t) width);
+    std::vector<float> raw ((size_t)width);
     for (auto& value : raw)
     {
         const auto r = random.nextFloat();
@@ -61,7 +64,7 @@ juce::Image renderPadStrip (int width, int height)
 
     for (int x = 0; x < width; ++x)
     {
-        const auto at = [&raw, width] (int i) { return raw[(size_t) ((i + width) % width)]; };
+        const auto at = [&raw, width] (int i) { return raw[(size_t)((i + width) % width)]; };
         const auto amount = 0.25f * at (x - 1) + 0.5f * at (x) + 0.25f * at (x + 1);
         const auto colour = juce::Colour (offsetChannel (base.getRed(), amount, grainAboveRed),
                                           offsetChannel (base.getGreen(), amount, grainAboveGreen),

@@ -19,16 +19,17 @@ namespace
         const auto scale = knob.getHeight();
         const auto cap = shading::roundedRect (knob, knob.getHeight() * 0.5f);
 
-        shading::dropShadow (g, cap, colours::shadow.withAlpha (0.75f), scale * 0.12f, { 0.0f, scale * 0.08f });
+        shading::dropShadow (g, cap, colours::shadow.withAlpha (0.75f), scale * 0.12f, {0.0f, scale * 0.08f});
         shading::fillVertical (g, cap, knob.getY(), knob.getBottom(), colours::metalLight, colours::metalDark);
-        shading::bevelEdge (g, cap, scale * 0.035f, colours::highlight.withAlpha (0.8f), colours::shadow.withAlpha (0.35f));
+        shading::bevelEdge (g, cap, scale * 0.035f, colours::highlight.withAlpha (0.8f),
+                            colours::shadow.withAlpha (0.35f));
 
         // Three grip grooves across the middle.
         const auto centre = knob.getCentre();
         for (int i = -1; i <= 1; ++i)
         {
-            const auto x = centre.x + (float) i * scale * 0.16f;
-            const auto groove = juce::Rectangle<float> (scale * 0.06f, scale * 0.42f).withCentre ({ x, centre.y });
+            const auto x = centre.x + (float)i * scale * 0.16f;
+            const auto groove = juce::Rectangle<float> (scale * 0.06f, scale * 0.42f).withCentre ({x, centre.y});
             g.setColour (colours::highlight.withAlpha (0.55f));
             g.fillRoundedRectangle (groove.translated (scale * 0.03f, 0.0f), scale * 0.03f);
             g.setColour (colours::metalDark.darker (0.3f));
@@ -39,8 +40,8 @@ namespace
 
 juce::Rectangle<float> ToggleGeometry::trackWithin (juce::Rectangle<float> b)
 {
-    return { b.getX() + b.getWidth() * trackX, b.getY() + b.getHeight() * trackY,
-             b.getWidth() * trackWidth, b.getHeight() * trackHeight };
+    return {b.getX() + b.getWidth() * trackX, b.getY() + b.getHeight() * trackY, b.getWidth() * trackWidth,
+            b.getHeight() * trackHeight};
 }
 
 juce::Rectangle<float> ToggleGeometry::knobWithin (juce::Rectangle<float> b, bool on)
@@ -64,14 +65,14 @@ juce::Image renderLargeToggle (int width, int height, bool on)
     const auto rim = shading::roundedRect (trackArea.expanded (trackArea.getHeight() * 0.06f), radius * 1.06f);
 
     // A raised rim around a recessed track.
-    shading::dropShadow (g, rim, colours::shadow.withAlpha (0.6f), radius * 0.25f, { 0.0f, radius * 0.12f });
+    shading::dropShadow (g, rim, colours::shadow.withAlpha (0.6f), radius * 0.25f, {0.0f, radius * 0.12f});
     shading::fillVertical (g, rim, trackArea.getY(), trackArea.getBottom(), colours::slate, colours::slateDark);
 
     if (on)
     {
         shading::dropShadow (g, track, colours::lightBlue.withAlpha (0.55f), radius * 0.35f, {});
-        shading::fillVertical (g, track, trackArea.getY(), trackArea.getBottom(),
-                               colours::lightBlue.darker (0.45f), colours::lightBlue);
+        shading::fillVertical (g, track, trackArea.getY(), trackArea.getBottom(), colours::lightBlue.darker (0.45f),
+                               colours::lightBlue);
     }
     else
     {
@@ -79,7 +80,8 @@ juce::Image renderLargeToggle (int width, int height, bool on)
         g.fillPath (track);
     }
 
-    shading::innerShadow (g, track, colours::shadow.withAlpha (on ? 0.55f : 0.9f), radius * 0.18f, { 0.0f, radius * 0.12f });
+    shading::innerShadow (g, track, colours::shadow.withAlpha (on ? 0.55f : 0.9f), radius * 0.18f,
+                          {0.0f, radius * 0.12f});
     drawSlideKnob (g, ToggleGeometry::knobWithin (bounds, on));
     return image;
 }
@@ -95,7 +97,7 @@ juce::Image renderSmallToggle (int width, int height, bool on)
     const auto key = shading::roundedRect (keyArea, keyArea.getHeight() * 0.2f);
     const auto scale = keyArea.getHeight();
 
-    shading::dropShadow (g, key, colours::shadow.withAlpha (0.7f), scale * 0.12f, { 0.0f, scale * 0.08f });
+    shading::dropShadow (g, key, colours::shadow.withAlpha (0.7f), scale * 0.12f, {0.0f, scale * 0.08f});
     shading::fillVertical (g, key, keyArea.getY(), keyArea.getBottom(), colours::knobBodyLight, colours::knobBodyDark);
     shading::bevelEdge (g, key, 1.0f, colours::highlight.withAlpha (0.3f), colours::shadow.withAlpha (0.5f));
 
