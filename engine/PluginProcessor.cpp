@@ -4,7 +4,7 @@
 #include "PluginParameter.h"
 #include "ValueTreeStreamCheck.h"
 
-#include <BinaryData.h>
+#include "resources/KelvoBinaryData.h"
 
 namespace
 {

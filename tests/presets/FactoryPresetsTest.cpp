@@ -1,6 +1,6 @@
 #include "PresetStoreFixture.h"
 
-#include <BinaryData.h>
+#include "resources/KelvoBinaryData.h"
 
 #include <gtest/gtest.h>
 
