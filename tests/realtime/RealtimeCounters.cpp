@@ -31,9 +31,6 @@
     #define KELVO_COUNT_THROUGH_SANITIZER_HOOKS 0
 #endif
 
-#if KELVO_COUNT_THROUGH_SANITIZER_HOOKS
-    #include <sanitizer/allocator_interface.h>
-#endif
 
 namespace
 {
@@ -67,6 +64,13 @@ inline void noteWait() noexcept
 {
     if (counting)
         ++waits;
+}
+
+/** The next definition of a function after this executable's: the C library's, or a
+    sanitizer's interceptor. */
+[[maybe_unused]] void* findNextDefinition (const char* name) noexcept
+{
+    return dlsym (RTLD_NEXT, name);
 }
 } // namespace
 
@@ -102,6 +106,10 @@ const char* allocationCountingMethod() noexcept
 
 #if KELVO_COUNT_THROUGH_SANITIZER_HOOKS
 
+// From the sanitizers' allocator interface (GCC ships the runtime but not its headers).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocation) (const volatile void*, std::size_t),
+                                                          void (*onDeallocation) (const volatile void*));
+
 namespace
 {
 void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
@@ -109,6 +117,27 @@ void onDeallocation (const volatile void*) { noteDeallocation(); }
 
 [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onDeallocation);
 } // namespace
+
+    #if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer's aligned_alloc skips the allocation hooks (its free does not): count it on
+// the way through.
+extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    static std::atomic<void*> next { nullptr };
+    auto* symbol = next.load();
+
+    if (symbol == nullptr)
+    {
+        symbol = findNextDefinition ("aligned_alloc");
+        next.store (symbol);
+    }
+
+    void* (*function) (std::size_t, std::size_t);
+    std::memcpy (&function, &symbol, sizeof (function));
+    noteAllocation();
+    return function (alignment, size);
+}
+    #endif
 
 #else
 
@@ -295,7 +324,7 @@ void* findNext (std::atomic<void*>& cache, const char* name) noexcept
 
     if (symbol == nullptr)
     {
-        symbol = dlsym (RTLD_NEXT, name);
+        symbol = findNextDefinition (name);
         cache.store (symbol, std::memory_order_release);
     }
 
