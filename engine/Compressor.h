@@ -169,31 +169,40 @@ private:
         const auto upperLimit = threshold + width / ratio;
         const auto kneeSpan = width + width / ratio;
 
-        for (size_t i = 0; i < length; ++i)
+        // The knee test stays outside the loops: inside, the vectoriser would compute both
+        // curves for every sample, three divisions more than the hard knee needs.
+        if (knee > 0)
         {
-            const auto power = detector[i] * detector[i];
-            const auto level = power > levelFloorPower ? fastmath::powerToDecibels (power) : levelFloorDb;
-
-            SampleType out;
-
-            if (knee > 0)
+            for (size_t i = 0; i < length; ++i)
             {
+                const auto level = levelOf (detector[i]);
                 const auto upper = std::min (upperLimit, level);
                 const auto t = (upper - lower) / kneeSpan;
                 const auto localRatio = t + ratio * (1 - t);
-                out = lower + (level - lower) / (ratio / localRatio);
+                const auto out = lower + (level - lower) / (ratio / localRatio);
+                target[i] = level < lower ? SampleType (0) : level - out;
             }
-            else
+        }
+        else
+        {
+            for (size_t i = 0; i < length; ++i)
             {
-                out = lower + (level - lower) / ratio;
+                const auto level = levelOf (detector[i]);
+                const auto out = lower + (level - lower) / ratio;
+                target[i] = level < lower ? SampleType (0) : level - out;
             }
-
-            target[i] = level < lower ? SampleType (0) : level - out;
         }
 
         if (mode == 0)
             for (size_t i = 0; i < length; ++i)
                 target[i] = fastmath::decibelsToGain (target[i]);
+    }
+
+    /** The level of one detector sample in dB, floored. */
+    static SampleType levelOf (SampleType sample) noexcept
+    {
+        const auto power = sample * sample;
+        return power > levelFloorPower ? fastmath::powerToDecibels (power) : levelFloorDb;
     }
 
     /** The one-pole ballistics: attack while the reduction grows, release otherwise. A

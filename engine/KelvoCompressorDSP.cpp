@@ -93,8 +93,32 @@ void KelvoCompressorDSP::process (Block block, const CompressorSettings& stereo,
 void KelvoCompressorDSP::processStereo (Block block, const CompressorSettings& settings) noexcept
 {
     const auto numSamples = block.getNumSamples();
-    auto sidechain = viewOf (stereoSidechainBuffer, numSamples).getSubsetChannelBlock (0, block.getNumChannels());
-    sidechain.copyFrom (block);
+    const auto numChannels = block.getNumChannels();
+
+    // Nothing to detect nor to compress; the stage's state and gain stay as they are.
+    if (numChannels == 0)
+    {
+        currentGainReductionDb = gainToDecibels (stereoCompressor.outputGain);
+        return;
+    }
+
+    // The stage's detector reads the mean of its side-chain channels, and the high-pass is
+    // linear: filtering the mean once gives what filtering every channel and then averaging
+    // gives (to rounding), at a fraction of the cost.
+    auto sidechain = viewOf (stereoSidechainBuffer, numSamples).getSingleChannelBlock (0);
+    auto* mean = sidechain.getChannelPointer (0);
+    sidechain.copyFrom (block.getSingleChannelBlock (0));
+
+    for (size_t channel = 1; channel < numChannels; ++channel)
+    {
+        const auto* samples = block.getChannelPointer (channel);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            mean[i] += samples[i];
+    }
+
+    if (numChannels > 1)
+        sidechain.multiplyBy (1.0f / static_cast<float> (numChannels));
 
     designSidechainHighPass (*stereoFilter.state, settings.sidechain, processingRate);
     stereoCompressor.settings = settings;

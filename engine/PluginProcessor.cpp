@@ -33,13 +33,35 @@ namespace
         smoother.applyGain (buffer, buffer.getNumSamples());
     }
 
+    /** The framework's getRMSLevel (squares in single precision, their sum in double), with four
+        partial sums instead of one running sum, so that the additions need not wait for each
+        other; in double precision the two agree far below what the float result can show. */
+    float rmsLevel (const juce::AudioBuffer<float>& buffer, int channel, int numSamples) noexcept
+    {
+        if (buffer.hasBeenCleared() || numSamples <= 0)
+            return 0.0f;
+
+        const auto* samples = buffer.getReadPointer (channel);
+        double sums[4] = {};
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+            for (int k = 0; k < 4; ++k)
+                sums[k] += samples[i + k] * samples[i + k];
+
+        for (; i < numSamples; ++i)
+            sums[0] += samples[i] * samples[i];
+
+        return static_cast<float> (std::sqrt (((sums[0] + sums[1]) + (sums[2] + sums[3])) / numSamples));
+    }
+
     /** Linear RMS of the first two channels; the right one repeats the left one when the block
         does not have exactly two channels. */
     void storeLevels (const juce::AudioBuffer<float>& buffer, juce::Atomic<float>& left, juce::Atomic<float>& right) noexcept
     {
         const auto numSamples = buffer.getNumSamples();
-        const auto leftLevel = numSamples > 0 ? buffer.getRMSLevel (0, 0, numSamples) : 0.0f;
-        const auto rightLevel = numSamples > 0 && buffer.getNumChannels() == 2 ? buffer.getRMSLevel (1, 0, numSamples)
+        const auto leftLevel = numSamples > 0 ? rmsLevel (buffer, 0, numSamples) : 0.0f;
+        const auto rightLevel = numSamples > 0 && buffer.getNumChannels() == 2 ? rmsLevel (buffer, 1, numSamples)
                                                                                 : leftLevel;
         left.set (leftLevel);
         right.set (rightLevel);

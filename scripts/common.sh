@@ -45,8 +45,8 @@ kelvo_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one build tree. Usage: kelvo_build <build dir> <cmake args...>
-kelvo_build() {
+# Configures one build tree. Usage: kelvo_configure <build dir> <cmake args...>
+kelvo_configure() {
     local build_dir="$1"
     shift
 
@@ -58,5 +58,31 @@ kelvo_build() {
     fi
 
     cmake -S "$KELVO_ROOT" -B "$build_dir" -G Ninja "${launcher[@]}" "$@"
-    cmake --build "$build_dir" --parallel "$KELVO_JOBS"
+}
+
+# Configures and builds one build tree. Usage: kelvo_build <build dir> <cmake args...>
+kelvo_build() {
+    kelvo_configure "$@"
+    cmake --build "$1" --parallel "$KELVO_JOBS"
+}
+
+# Configures one build tree and builds only the given targets.
+# Usage: kelvo_build_targets <build dir> "<target> <target>..." <cmake args...>
+kelvo_build_targets() {
+    local build_dir="$1" targets="$2"
+    shift 2
+
+    kelvo_configure "$build_dir" "$@"
+    # shellcheck disable=SC2086 # the targets are separate words
+    cmake --build "$build_dir" --parallel "$KELVO_JOBS" --target $targets
+}
+
+# Runs a build tree's tests under a virtual display (the framework's GUI side and hosted
+# plug-ins need one). Usage: kelvo_run_tests <build dir> <ctest args...>
+kelvo_run_tests() {
+    local build_dir="$1"
+    shift
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$build_dir" --output-on-failure --parallel "$KELVO_JOBS" "$@"
 }

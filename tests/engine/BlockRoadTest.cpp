@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -329,7 +330,7 @@ TEST (BlockRoad, LatencyFollowsTheChoiceFromTheMessageThread)
 
     // The host must only hear of it from the message thread, where a timer picks it up.
     for (int attempt = 0; attempt < 50 && harness.processor.getLatencySamples() == 0; ++attempt)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        kelvo::test::runMessageLoopFor (20);
 
     EXPECT_GT (harness.processor.getLatencySamples(), 0);
 }

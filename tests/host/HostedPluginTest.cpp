@@ -1,13 +1,16 @@
 // Loads the built VST3 and LV2 bundles through the framework's plug-in hosting, the way a DAW
 // does, and checks what a host sees: buses, parameters, texts, state and audio.
 
+#include "MessageLoop.h"
 #include "TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -170,6 +173,56 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
     return output;
 }
 
+/** The range a hosted parameter's 0..1 value covers, in the plug-in's own units. LV2 hosts
+    move the control port linearly between the minimum and maximum of the bundle's description;
+    VST3 hosts exchange the plug-in's own normalised values, skewed as the plug-in skews them. */
+juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id)
+{
+    if (kind == Format::lv2)
+    {
+        const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto entry = description.fromFirstOccurrenceOf ("\nplug:" + id + "\n", false, false)
+                               .upToFirstOccurrenceOf ("\n\n", false, false);
+        const auto minimum = entry.fromFirstOccurrenceOf ("lv2:minimum", false, false).getFloatValue();
+        const auto maximum = entry.fromFirstOccurrenceOf ("lv2:maximum", false, false).getFloatValue();
+        EXPECT_LT (minimum, maximum) << "no range for " << id << " in the LV2 description";
+        return { minimum, maximum };
+    }
+
+    // The plug-in's ranges: start, end, interval and the skew that puts a value mid-travel.
+    const auto skewedRange = [] (float start, float end, float interval, float centre)
+    {
+        const auto skew = std::log (0.5f) / std::log ((centre - start) / (end - start));
+        return juce::NormalisableRange<float> (start, end, interval, skew);
+    };
+
+    if (id.endsWith ("Threshold"))
+        return { -40.0f, 0.0f, 0.01f };
+    if (id.endsWith ("Ratio"))
+        return skewedRange (1.0f, 31.0f, 0.01f, 10.0f);
+    if (id.endsWith ("Knee"))
+        return { 0.0f, 9.0f, 0.01f };
+    if (id.endsWith ("Attack") || id.endsWith ("Release"))
+        return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
+    if (id == "curve")
+        return { 0.0f, 1.0f, 1.0f };
+    if (id == "oversampling")
+        return { 0.0f, 3.0f, 1.0f };
+
+    ADD_FAILURE() << "no VST3 range known for " << id;
+    return {};
+}
+
+/** The latency juce::dsp::Oversampling reports for two channels, half-band polyphase IIR
+    filters at maximum quality and integer latency, at 2^exponent times the rate. */
+int frameworkOversamplerLatency (int exponent)
+{
+    using Oversampler = juce::dsp::Oversampling<float>;
+    Oversampler oversampler (2, static_cast<size_t> (exponent), Oversampler::filterHalfBandPolyphaseIIR, true, true);
+    oversampler.initProcessing (static_cast<size_t> (hostBlock));
+    return juce::roundToInt (oversampler.getLatencyInSamples());
+}
+
 class HostedPlugin : public ::testing::TestWithParam<Format>
 {
 protected:
@@ -202,6 +255,30 @@ protected:
     {
         instance().setPlayConfigDetails (2, 2, hostRate, hostBlock);
         instance().prepareToPlay (hostRate, hostBlock);
+    }
+
+    /** Sets a parameter to a value in the plug-in's own units, through the host interface. */
+    void setReal (const juce::String& id, float value)
+    {
+        parameter (id).setValueNotifyingHost (hostRangeFor (GetParam(), id).convertTo0to1 (value));
+    }
+
+    /** Processes silent blocks and runs the message loop until the host reports `expected` as
+        the plug-in's latency, or a generous time has passed; returns what the host reports. The
+        plug-in learns a parameter change with the next block and reports a new latency from a
+        timer on its message thread; an LV2 host reads it from the latency port after a block. */
+    int latencyOnceReported (int expected)
+    {
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 10000;
+
+        for (;;)
+        {
+            processOneSilentBlock();
+            kelvo::test::runMessageLoopFor (5);
+
+            if (instance().getLatencySamples() == expected || juce::Time::getMillisecondCounter() > giveUpAt)
+                return instance().getLatencySamples();
+        }
     }
 
     /** Parameter changes reach the plug-in's processor with the next processed block. */
@@ -320,6 +397,74 @@ TEST_P (HostedPlugin, PassesAudioThroughUnchangedAtDefaultSettings)
                 ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i))
                     << "channel " << channel << " sample " << i << " block sizes starting " << sizes.front();
     }
+}
+
+TEST_P (HostedPlugin, CompressesBySteadyStateReductionOfTheStaticCurve)
+{
+    prepare();
+
+    const std::pair<const char*, float> settings[] = { { "stereoThreshold", -20.0f }, { "stereoRatio", 4.0f },
+                                                       { "stereoKnee", 0.0f },        { "stereoAttack", 1.0f },
+                                                       { "stereoRelease", 50.0f },    { "curve", 1.0f } };
+
+    for (auto [id, value] : settings)
+        setReal (id, value);
+
+    // The detector reads every sample, so the signal keeps a constant instantaneous level after
+    // the side chain's 20 Hz high-pass: a square at a quarter of the rate, +a, +a, -a, -a, with
+    // a at -10 dBFS, 10 dB over the threshold, which ratio 4 turns into 7.5 dB of reduction.
+    const auto amplitude = juce::Decibels::decibelsToGain (-10.0f);
+    const auto numSamples = static_cast<int> (hostRate);
+    juce::AudioBuffer<float> input (2, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            input.setSample (channel, i, (i % 4) < 2 ? amplitude : -amplitude);
+
+    const auto output = render (instance(), input, { hostBlock });
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        double sum = 0.0;
+
+        for (int i = numSamples / 2; i < numSamples; ++i)
+            sum += std::abs (output.getSample (channel, i));
+
+        const auto level = sum / (numSamples - numSamples / 2);
+        const auto gainDb = juce::Decibels::gainToDecibels (level / static_cast<double> (amplitude));
+        EXPECT_NEAR (gainDb, -7.5, 0.3) << "channel " << channel;
+    }
+}
+
+TEST_P (HostedPlugin, ReportsTheOversamplersLatencyForEachFactor)
+{
+    prepare();
+    int previous = 0;
+
+    for (int choice = 0; choice < 4; ++choice)
+    {
+        const auto expected = choice == 0 ? 0 : frameworkOversamplerLatency (choice);
+        setReal ("oversampling", static_cast<float> (choice));
+        const auto latency = latencyOnceReported (expected);
+
+        EXPECT_EQ (latency, expected) << "oversampling item " << choice;
+
+        // Higher factors add filter stages, but the whole-sample latency need not grow with each:
+        // the framework rounds the stages' fractional delay up to a whole sample through a
+        // fractional delay line of at least 0.618 samples, and at maximum quality 4x (4.43
+        // samples of filter delay) and 8x (4.95) both come to 6.
+        if (choice > 0)
+        {
+            EXPECT_GT (latency, 0) << "oversampling item " << choice;
+            EXPECT_GE (latency, previous) << "oversampling item " << choice;
+        }
+
+        previous = latency;
+    }
+
+    // Back to "Off", the host hears that the delay is gone.
+    setReal ("oversampling", 0.0f);
+    EXPECT_EQ (latencyOnceReported (0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), formatName);

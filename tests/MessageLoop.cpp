@@ -1,0 +1,28 @@
+#include "MessageLoop.h"
+
+#include <juce_events/juce_events.h>
+
+namespace juce
+{
+// The framework's own loop step, the one runDispatchLoopUntil is built on; it is compiled on
+// every desktop system except macOS, where the tests do not run.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace kelvo::test
+{
+
+void runMessageLoopFor (int milliseconds)
+{
+    jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounter() < end);
+}
+
+} // namespace kelvo::test

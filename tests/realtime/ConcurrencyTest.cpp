@@ -1,0 +1,312 @@
+// An audio thread processes blocks without pause, re-preparing now and then as a host does
+// between blocks, while the message thread does everything a host and the editor do at the same
+// time: parameter changes, state saves and restores, draining the analyser feeds, reading the
+// meters and the sample rate, and running its timers (the latency report among them).
+//
+// In a normal build it checks what the audio thread did and what the message thread saw; under
+// ThreadSanitizer it is the test that shows the two threads share nothing unsynchronised.
+
+#include "HostSimulation.h"
+#include "MessageLoop.h"
+#include "RealtimeCounters.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using kelvo::test::allFinite;
+using kelvo::test::HostParameters;
+using kelvo::test::RealtimeCounts;
+using kelvo::test::Road;
+using kelvo::test::TestSignal;
+
+struct HostSetting
+{
+    double sampleRate;
+    int maximumBlockSize;
+};
+
+/** The settings the audio thread cycles through when it re-prepares. */
+const HostSetting hostSettings[] = { { 48000.0, 512 }, { 44100.0, 256 }, { 96000.0, 1024 }, { 48000.0, 64 } };
+constexpr int largestBlock = 1024;
+
+bool isPreparedRate (double rate)
+{
+    for (const auto& setting : hostSettings)
+        if (rate == setting.sampleRate)
+            return true;
+
+    return false;
+}
+
+bool isPreparedBlockSize (int size)
+{
+    for (const auto& setting : hostSettings)
+        if (size == setting.maximumBlockSize)
+            return true;
+
+    return false;
+}
+
+/** The audio thread: processes blocks until told to stop, re-preparing every so often. */
+class AudioThread
+{
+public:
+    explicit AudioThread (PluginProcessor& processorToRun) : processor (processorToRun) {}
+
+    ~AudioThread() { stop(); }
+
+    void start()
+    {
+        thread = std::thread ([this] { run(); });
+    }
+
+    void stop()
+    {
+        shouldStop.store (true);
+
+        if (thread.joinable())
+            thread.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+    std::atomic<int> prepares { 0 };
+
+    // Read by the test only after stop().
+    RealtimeCounts counts;
+    int nonFiniteBlocks = 0;
+
+private:
+    void prepare (const HostSetting& setting)
+    {
+        processor.setRateAndBufferSizeDetails (setting.sampleRate, setting.maximumBlockSize);
+        processor.prepareToPlay (setting.sampleRate, setting.maximumBlockSize);
+        prepares.fetch_add (1);
+    }
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 3 * largestBlock + 8);
+        juce::MidiBuffer midi;
+        juce::Random random (99);
+        TestSignal signal (48000.0);
+        size_t setting = 0;
+
+        for (int block = 0; ! shouldStop.load(); ++block)
+        {
+            if (block % 97 == 96)
+            {
+                setting = (setting + 1) % std::size (hostSettings);
+                prepare (hostSettings[setting]);
+            }
+
+            const auto maximum = hostSettings[setting].maximumBlockSize;
+            const int lengths[] = { maximum, 1, maximum / 2, 0, maximum + 7, 2 * maximum, 17 };
+            const auto length = lengths[block % 7];
+
+            buffer.setSize (2, length, false, false, true);
+            signal.fill (buffer, length, random);
+
+            if (block % 13 == 0)
+                TestSignal::spoil (buffer, length, random);
+
+            counts += kelvo::test::countRealtimeViolations ([&] { processor.processBlock (buffer, midi); });
+
+            if (! allFinite (buffer, length))
+                ++nonFiniteBlocks;
+
+            blocks.fetch_add (1);
+        }
+    }
+
+    PluginProcessor& processor;
+    std::thread thread;
+    std::atomic<bool> shouldStop { false };
+};
+
+/** What the message thread saw while the audio thread ran. */
+struct MessageThreadView
+{
+    int iterations = 0;
+    int stateRoundTrips = 0;
+    int pulledInput = 0;
+    int pulledOutput = 0;
+    int badPulledBlocks = 0;
+    int badMeterReadings = 0;
+    int badSampleRates = 0;
+    float lowestGainReduction = 0.0f;
+};
+
+class Concurrency : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The host prepares before audio starts; from then on only the audio thread prepares.
+        processor.setRateAndBufferSizeDetails (hostSettings[0].sampleRate, hostSettings[0].maximumBlockSize);
+        processor.prepareToPlay (hostSettings[0].sampleRate, hostSettings[0].maximumBlockSize);
+    }
+
+    void TearDown() override { audio.stop(); }
+
+    /** Drains one analyser feed as the analyser's timer does. */
+    int drain (StereoSumFifo<juce::AudioBuffer<float>>& fifo)
+    {
+        int pulled = 0;
+
+        for (int i = 0; i < StereoSumFifo<juce::AudioBuffer<float>>::numSlots && fifo.getNumReady() > 0; ++i)
+        {
+            if (! fifo.pull (destination))
+                continue;
+
+            ++pulled;
+
+            if (destination.getNumChannels() != 1 || ! isPreparedBlockSize (destination.getNumSamples())
+                || ! allFinite (destination, destination.getNumSamples()))
+                ++view.badPulledBlocks;
+        }
+
+        return pulled;
+    }
+
+    void readMeters()
+    {
+        for (const auto* level : { &processor.inputLevelLeft, &processor.inputLevelRight, &processor.outputLevelLeft,
+                                   &processor.outputLevelRight })
+        {
+            const auto value = level->get();
+
+            if (! std::isfinite (value) || value < 0.0f)
+                ++view.badMeterReadings;
+        }
+
+        const auto reduction = processor.gainReductionDb.get();
+
+        if (! std::isfinite (reduction) || reduction < -100.0f || reduction > 1.0f)
+            ++view.badMeterReadings;
+
+        view.lowestGainReduction = std::min (view.lowestGainReduction, reduction);
+
+        if (! isPreparedRate (processor.sampleRate.load()))
+            ++view.badSampleRates;
+    }
+
+    /** One turn of the message thread: host automation, sometimes a state save and restore, the
+        analyser's and the meters' reads, then the framework's timers. */
+    void messageThreadIteration()
+    {
+        parameters.setRoad (Road::number (random.nextInt (Road::numRoads)));
+        parameters.randomiseSettings (random);
+
+        if (view.iterations % 4 == 0)
+        {
+            juce::MemoryBlock saved;
+            processor.getStateInformation (saved);
+
+            // Restore the previous save, so that the restore really changes the parameters.
+            if (previousState.getSize() > 0)
+                processor.setStateInformation (previousState.getData(), static_cast<int> (previousState.getSize()));
+
+            previousState = saved;
+            ++view.stateRoundTrips;
+        }
+
+        view.pulledInput += drain (processor.inputFifo);
+        view.pulledOutput += drain (processor.outputFifo);
+        readMeters();
+
+        kelvo::test::runMessageLoopFor (1);
+        ++view.iterations;
+    }
+
+    /** Pumps the message loop until the reported latency is `expected` or a generous time passed. */
+    int latencyAfterTimers (int expected)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (processor.getLatencySamples() != expected && juce::Time::getMillisecondCounter() < deadline)
+            kelvo::test::runMessageLoopFor (10);
+
+        return processor.getLatencySamples();
+    }
+
+    PluginProcessor processor;
+    HostParameters parameters { processor };
+    AudioThread audio { processor };
+    juce::Random random { 7 };
+    juce::AudioBuffer<float> destination;
+    juce::MemoryBlock previousState;
+    MessageThreadView view;
+};
+
+TEST_F (Concurrency, AudioThreadAndMessageThreadWorkSideBySide)
+{
+    ASSERT_TRUE (juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    audio.start();
+
+    // Enough work on both sides for every road, prepare and restore to meet the other thread
+    // many times; the time limit only guards against a hang.
+    constexpr int minimumBlocks = 3000;
+    constexpr int minimumPrepares = 25;
+    constexpr int minimumIterations = 200;
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + 120000;
+
+    while ((audio.blocks.load() < minimumBlocks || audio.prepares.load() < minimumPrepares
+            || view.iterations < minimumIterations)
+           && juce::Time::getMillisecondCounter() < giveUpAt)
+        messageThreadIteration();
+
+    audio.stop();
+
+    EXPECT_GE (audio.blocks.load(), minimumBlocks);
+    EXPECT_GE (audio.prepares.load(), minimumPrepares);
+    EXPECT_GE (view.iterations, minimumIterations);
+
+    EXPECT_TRUE (audio.counts.isClean()) << "the audio thread, over " << audio.blocks.load() << " blocks: "
+                                         << audio.counts << " (" << kelvo::test::allocationCountingMethod() << ")";
+    EXPECT_EQ (audio.nonFiniteBlocks, 0);
+
+    EXPECT_GT (view.pulledInput, 0);
+    EXPECT_GT (view.pulledOutput, 0);
+    EXPECT_EQ (view.badPulledBlocks, 0);
+    EXPECT_EQ (view.badMeterReadings, 0);
+    EXPECT_EQ (view.badSampleRates, 0);
+    EXPECT_LT (view.lowestGainReduction, -1.0f) << "the signal never got compressed, so the test proved little";
+    EXPECT_GT (view.stateRoundTrips, 0);
+}
+
+TEST_F (Concurrency, StateAndLatencySettleOnceTheAudioThreadStops)
+{
+    audio.start();
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + 60000;
+
+    while (audio.prepares.load() < 3 && juce::Time::getMillisecondCounter() < giveUpAt)
+        messageThreadIteration();
+
+    audio.stop();
+
+    // The host's view after all that traffic: the state still round-trips exactly...
+    juce::MemoryBlock first, second;
+    processor.getStateInformation (first);
+    processor.setStateInformation (first.getData(), static_cast<int> (first.getSize()));
+    processor.getStateInformation (second);
+    EXPECT_EQ (first, second);
+
+    // ...and the latency follows the oversampling choice through the message thread's timer.
+    using Oversampler = juce::dsp::Oversampling<float>;
+    Oversampler eightTimes (2, 3, Oversampler::filterHalfBandPolyphaseIIR, true, true);
+    eightTimes.initProcessing (static_cast<size_t> (largestBlock));
+    const auto expected = juce::roundToInt (eightTimes.getLatencyInSamples());
+    ASSERT_GT (expected, 0);
+
+    parameters.set ("oversampling", 3.0f);
+    EXPECT_EQ (latencyAfterTimers (expected), expected);
+    parameters.set ("oversampling", 0.0f);
+    EXPECT_EQ (latencyAfterTimers (0), 0);
+}
+} // namespace
