@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StereoOversampler.h"
 #include "StereoSumFifo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,7 +52,7 @@ protected:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outGainSmoother;
 
     /** Index k runs at 2^k times the host rate; index 0 passes audio through. */
-    std::array<juce::dsp::Oversampling<float>, numOversamplers> oversamplers;
+    std::array<StereoOversampler, numOversamplers> oversamplers;
     int oversamplingIndex = 0;
 
 private:
