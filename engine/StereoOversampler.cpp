@@ -130,7 +130,7 @@ namespace
         }
 
         /** One sample of all four chains, with the framework's section update and its rounding. */
-        Lanes process (Lanes x) noexcept
+        forcedinline Lanes process (Lanes x) noexcept
         {
             for (size_t n = 0; n < numSections; ++n)
             {
@@ -157,77 +157,117 @@ namespace
         using Chains = AllpassLanes<numSections, delayedIsShorter>;
     };
 
-    /** Calls function with the Layout of a stage of numFrameworkSections sections. */
-    template <typename Function>
-    void withLayout (int numFrameworkSections, Function&& function) noexcept
-    {
-        switch (numFrameworkSections)
-        {
-            case 1:  function (Layout<1>()); break;
-            case 2:  function (Layout<2>()); break;
-            case 3:  function (Layout<3>()); break;
-            case 4:  function (Layout<4>()); break;
-            case 5:  function (Layout<5>()); break;
-            case 6:  function (Layout<6>()); break;
-            case 7:  function (Layout<7>()); break;
-            case 8:  function (Layout<8>()); break;
-            case 9:  function (Layout<9>()); break;
-            case 10: function (Layout<10>()); break;
-            case 11: function (Layout<11>()); break;
-            case 12: function (Layout<12>()); break;
-            default: jassertfalse; break;
-        }
-    }
+    /** Sections per 2x stage in the framework's maximum-quality designs, stage 0 (at the host
+        rate) first. The stages run fused, which needs their layouts at compile time; the
+        constructor checks them against the designs. */
+    constexpr int upsamplingSections[] { 7, 5, 4 };
+    constexpr int downsamplingSections[] { 6, 4, 3 };
 
-    /** [left, right, left, right] of one interleaved frame: each channel feeds both branches. */
-    Lanes frameTwice (const float* frame) noexcept
+    Lanes lanesOf (float a, float b, float c, float d) noexcept
     {
-        alignas (16) const float lanes[lanesPerSet] { frame[0], frame[1], frame[0], frame[1] };
+        alignas (16) const float lanes[lanesPerSet] { a, b, c, d };
         return Lanes::load (lanes);
     }
 
-    /** Lanes [left direct, right direct, left delayed, right delayed] of input frame i are output
-        frames 2i and 2i + 1, interleaved: one aligned store. */
-    template <typename Chains>
-    void upsampleFrames (Chains& chains, const float* input, float* output, size_t numInputFrames) noexcept
+    /** One input frame through the upsampling stages from this one on: each stage turns a frame
+        into two, so the last one writes 2^(stages left) frames. Depth first, so that each stage
+        still takes its frames in order. */
+    template <size_t stage, typename Cascade>
+    forcedinline void upsampleFrame (Cascade& cascade, float inputLeft, float inputRight, float* left, float* right) noexcept
     {
-        for (size_t i = 0; i < numInputFrames; ++i)
-            chains.process (frameTwice (input + 2 * i)).store (output + lanesPerSet * i);
+        constexpr auto numStages = std::tuple_size_v<Cascade>;
+        alignas (16) float frames[lanesPerSet];
+
+        // Each channel feeds both branches: [left, right, left, right].
+        std::get<stage> (cascade).process (lanesOf (inputLeft, inputRight, inputLeft, inputRight)).store (frames);
+
+        if constexpr (stage + 1 == numStages)
+        {
+            left[0] = frames[0];
+            right[0] = frames[1];
+            left[1] = frames[2];
+            right[1] = frames[3];
+        }
+        else
+        {
+            constexpr size_t half = size_t { 1 } << (numStages - stage - 1);
+            upsampleFrame<stage + 1> (cascade, frames[0], frames[1], left, right);
+            upsampleFrame<stage + 1> (cascade, frames[2], frames[3], left + half, right + half);
+        }
     }
 
-    /** Input frames 2i and 2i + 1 are the direct and delayed lanes of one load; output frame i is
-        the mean of the direct branch and the delayed branch's previous result. */
-    template <typename Chains>
-    void downsampleFrames (Chains& chains, const float* input, float* output, size_t numOutputFrames,
-                           float (&delay)[2]) noexcept
+    /** One output frame of this downsampling stage, from the 2^(stages left) oversampled frames
+        the stages after it reduce to two. Depth first, so that each stage still takes its frames
+        in order. The output is the mean of the direct branch and the delayed branch's previous
+        result. */
+    template <size_t stage, typename Cascade, typename Delays>
+    forcedinline void downsampleFrame (Cascade& cascade, Delays& delays, const float* left, const float* right,
+                          float (&frame)[2]) noexcept
     {
+        constexpr auto numStages = std::tuple_size_v<Cascade>;
+        Lanes input;
+
+        // The earlier frame feeds the direct lanes, the later one the delayed lanes.
+        if constexpr (stage + 1 == numStages)
+        {
+            input = lanesOf (left[0], right[0], left[1], right[1]);
+        }
+        else
+        {
+            constexpr size_t half = size_t { 1 } << (numStages - stage - 1);
+            float earlier[2], later[2];
+            downsampleFrame<stage + 1> (cascade, delays, left, right, earlier);
+            downsampleFrame<stage + 1> (cascade, delays, left + half, right + half, later);
+            input = lanesOf (earlier[0], earlier[1], later[0], later[1]);
+        }
+
         alignas (16) float result[lanesPerSet];
+        std::get<stage> (cascade).process (input).store (result);
 
-        for (size_t i = 0; i < numOutputFrames; ++i)
-        {
-            chains.process (Lanes::load (input + lanesPerSet * i)).store (result);
-            output[2 * i] = (delay[0] + result[0]) * 0.5f;
-            output[2 * i + 1] = (delay[1] + result[1]) * 0.5f;
-            delay[0] = result[2];
-            delay[1] = result[3];
-        }
+        auto& delay = delays[stage];
+        frame[0] = (delay[0] + result[0]) * 0.5f;
+        frame[1] = (delay[1] + result[1]) * 0.5f;
+        delay[0] = result[2];
+        delay[1] = result[3];
     }
 
-    void interleave (const float* left, const float* right, float* frames, size_t numFrames) noexcept
+    /** The upsampling stages 0..n-1 of stages, with their states in registers while they last. */
+    template <typename Stages, size_t... stageIndices>
+    auto loadUpsamplingCascade (const Stages& stages, std::index_sequence<stageIndices...>) noexcept
     {
-        for (size_t i = 0; i < numFrames; ++i)
-        {
-            frames[2 * i] = left[i];
-            frames[2 * i + 1] = right[i];
-        }
+        using Cascade = std::tuple<typename Layout<upsamplingSections[stageIndices]>::Chains...>;
+        return Cascade { { stages[stageIndices].up.alphas, stages[stageIndices].up.states }... };
     }
 
-    void deinterleave (const float* frames, float* left, float* right, size_t numFrames) noexcept
+    template <typename Stages, size_t... stageIndices>
+    auto loadDownsamplingCascade (const Stages& stages, std::index_sequence<stageIndices...>) noexcept
     {
-        for (size_t i = 0; i < numFrames; ++i)
+        using Cascade = std::tuple<typename Layout<downsamplingSections[stageIndices]>::Chains...>;
+        return Cascade { { stages[stageIndices].down.alphas, stages[stageIndices].down.states }... };
+    }
+
+    template <typename Cascade, typename Stages, size_t... stageIndices>
+    void saveUpsamplingCascade (const Cascade& cascade, Stages& stages, std::index_sequence<stageIndices...>) noexcept
+    {
+        (std::get<stageIndices> (cascade).saveStates (stages[stageIndices].up.states), ...);
+    }
+
+    template <typename Cascade, typename Stages, size_t... stageIndices>
+    void saveDownsamplingCascade (const Cascade& cascade, Stages& stages, std::index_sequence<stageIndices...>) noexcept
+    {
+        (std::get<stageIndices> (cascade).saveStates (stages[stageIndices].down.states), ...);
+    }
+
+    /** Calls function with std::make_index_sequence<factorExponent>, for 1 <= factorExponent <= 3. */
+    template <typename Function>
+    void withStages (size_t factorExponent, Function&& function) noexcept
+    {
+        switch (factorExponent)
         {
-            left[i] = frames[2 * i];
-            right[i] = frames[2 * i + 1];
+            case 1:  function (std::make_index_sequence<1>()); break;
+            case 2:  function (std::make_index_sequence<2>()); break;
+            case 3:  function (std::make_index_sequence<3>()); break;
+            default: jassertfalse; break;
         }
     }
 
@@ -362,18 +402,14 @@ void StereoOversampler::FractionalDelay::clear() noexcept
     std::fill (std::begin (previousOutput), std::end (previousOutput), 0.0f);
 }
 
-void StereoOversampler::FractionalDelay::process (float* interleaved, size_t numFrames) noexcept
+void StereoOversampler::FractionalDelay::process (float (&frame)[2]) noexcept
 {
-    for (size_t i = 0; i < numFrames; ++i)
+    for (size_t channel = 0; channel < 2; ++channel)
     {
-        for (size_t channel = 0; channel < 2; ++channel)
-        {
-            auto& sample = interleaved[2 * i + channel];
-            const auto output = previousInput[channel] + alpha * (sample - previousOutput[channel]);
-            previousInput[channel] = sample;
-            previousOutput[channel] = output;
-            sample = output;
-        }
+        const auto output = previousInput[channel] + alpha * (frame[channel] - previousOutput[channel]);
+        previousInput[channel] = frame[channel];
+        previousOutput[channel] = output;
+        frame[channel] = output;
     }
 }
 
@@ -392,6 +428,9 @@ StereoOversampler::StereoOversampler (size_t newFactorExponent)
         auto& stage = stages[n];
         stage.latency = stage.up.design (0.10f * widening, -90.0f + 10.0f * static_cast<float> (n));
         stage.latency += stage.down.design (0.12f * widening, -75.0f + 10.0f * static_cast<float> (n));
+
+        jassert (stage.up.numFrameworkSections == upsamplingSections[n]);
+        jassert (stage.down.numFrameworkSections == downsamplingSections[n]);
     }
 
 }
@@ -400,9 +439,6 @@ void StereoOversampler::initProcessing (size_t maximumSamplesBeforeOversampling)
 {
     maximumSamples = maximumSamplesBeforeOversampling;
     setFractionalDelay();
-
-    for (size_t k = 0; k <= factorExponent; ++k)
-        boundaries[k].assign (((maximumSamples << k) + 1) / 2, LaneSet {});
 
     oversampled.setSize (2, static_cast<int> (maximumSamples * factor), false, false, true);
     ready = true;
@@ -419,10 +455,6 @@ void StereoOversampler::reset() noexcept
     }
 
     fractionalDelay.clear();
-
-    for (auto& boundary : boundaries)
-        std::fill (boundary.begin(), boundary.end(), LaneSet {});
-
     oversampled.clear();
 }
 
@@ -469,11 +501,6 @@ void StereoOversampler::setFractionalDelay() noexcept
     fractionalDelay.setDelay (delay);
 }
 
-float* StereoOversampler::interleavedFrames (size_t stageBoundary) noexcept
-{
-    return boundaries[stageBoundary].front().lanes;
-}
-
 //==============================================================================
 juce::dsp::AudioBlock<float> StereoOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& inputBlock) noexcept
 {
@@ -493,13 +520,7 @@ juce::dsp::AudioBlock<float> StereoOversampler::processSamplesUp (const juce::ds
         return output;
     }
 
-    interleave (left, right, interleavedFrames (0), numSamples);
-
-    for (size_t k = 0; k < factorExponent; ++k)
-        upsampleStage (k, numSamples << k);
-
-    deinterleave (interleavedFrames (factorExponent), output.getChannelPointer (0), output.getChannelPointer (1),
-                  numSamples * factor);
+    upsample (left, right, numSamples);
     return output;
 }
 
@@ -522,46 +543,60 @@ void StereoOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& output
         return;
     }
 
-    interleave (oversampledLeft, oversampledRight, interleavedFrames (factorExponent), numSamples * factor);
-
-    for (size_t k = factorExponent; k-- > 0;)
-        downsampleStage (k, numSamples << k);
-
-    if (usingIntegerLatency && fractionalDelay.delay > 0.0f)
-        fractionalDelay.process (interleavedFrames (0), numSamples);
-
-    deinterleave (interleavedFrames (0), left, right, numSamples);
+    downsample (left, right, numSamples);
 }
 
-void StereoOversampler::upsampleStage (size_t stageIndex, size_t numInputFrames) noexcept
+void StereoOversampler::upsample (const float* left, const float* right, size_t numSamples) noexcept
 {
-    auto& chains = stages[stageIndex].up;
-    const auto* input = interleavedFrames (stageIndex);
-    auto* output = interleavedFrames (stageIndex + 1);
+    auto* upLeft = oversampled.getWritePointer (0);
+    auto* upRight = oversampled.getWritePointer (1);
 
-    withLayout (chains.numFrameworkSections, [&] (auto layout)
+    withStages (factorExponent, [&] (auto stageIndices)
     {
-        typename decltype (layout)::Chains lanes (chains.alphas, chains.states);
-        upsampleFrames (lanes, input, output, numInputFrames);
-        lanes.saveStates (chains.states);
+        auto cascade = loadUpsamplingCascade (stages, stageIndices);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            upsampleFrame<0> (cascade, left[i], right[i], upLeft + (i << factorExponent), upRight + (i << factorExponent));
+
+        saveUpsamplingCascade (cascade, stages, stageIndices);
     });
 
-    chains.snapStatesToZero();
+    for (size_t n = 0; n < factorExponent; ++n)
+        stages[n].up.snapStatesToZero();
 }
 
-void StereoOversampler::downsampleStage (size_t stageIndex, size_t numOutputFrames) noexcept
+void StereoOversampler::downsample (float* left, float* right, size_t numSamples) noexcept
 {
-    auto& stage = stages[stageIndex];
-    auto& chains = stage.down;
-    const auto* input = interleavedFrames (stageIndex + 1);
-    auto* output = interleavedFrames (stageIndex);
+    const auto* upLeft = oversampled.getReadPointer (0);
+    const auto* upRight = oversampled.getReadPointer (1);
+    const auto delayed = usingIntegerLatency && fractionalDelay.delay > 0.0f;
 
-    withLayout (chains.numFrameworkSections, [&] (auto layout)
+    withStages (factorExponent, [&] (auto stageIndices)
     {
-        typename decltype (layout)::Chains lanes (chains.alphas, chains.states);
-        downsampleFrames (lanes, input, output, numOutputFrames, stage.downDelay);
-        lanes.saveStates (chains.states);
+        auto cascade = loadDownsamplingCascade (stages, stageIndices);
+        std::array<std::array<float, 2>, stageIndices.size()> delays;
+
+        for (size_t n = 0; n < delays.size(); ++n)
+            delays[n] = { stages[n].downDelay[0], stages[n].downDelay[1] };
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            float frame[2];
+            downsampleFrame<0> (cascade, delays, upLeft + (i << factorExponent), upRight + (i << factorExponent), frame);
+
+            if (delayed)
+                fractionalDelay.process (frame);
+
+            left[i] = frame[0];
+            right[i] = frame[1];
+        }
+
+        for (size_t n = 0; n < delays.size(); ++n)
+            std::copy (delays[n].begin(), delays[n].end(), stages[n].downDelay);
+
+        saveDownsamplingCascade (cascade, stages, stageIndices);
     });
 
-    chains.snapStatesToZero();
+    for (size_t n = 0; n < factorExponent; ++n)
+        stages[n].down.snapStatesToZero();
 }

@@ -3,7 +3,6 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <vector>
 
 /** Stereo oversampling by 2^k, k = 0..3, that sounds exactly like the framework's
     juce::dsp::Oversampling<float> for two channels with half-band polyphase IIR filters at
@@ -14,9 +13,14 @@
     and a delayed branch of all-pass sections, four chains that never read each other's state;
     here they run side by side in the four lanes of one SIMD register, [left direct, right direct,
     left delayed, right delayed], where the framework runs them one scalar chain after another.
-    That lane order also makes a stage's four results two consecutive interleaved stereo frames
-    (upsampling), and makes two consecutive interleaved frames a stage's four inputs
-    (downsampling), so the buffers between stages are interleaved and need no shuffling.
+    In that lane order a stage's four results are two consecutive stereo frames (upsampling), and
+    two consecutive stereo frames are a stage's four inputs (downsampling).
+
+    Each all-pass section feeds its state back from one sample to the next, so a stage cannot
+    run faster than that loop's latency allows, however wide the register. The stages therefore
+    run together, one host frame at a time through all of them, rather than one stage over the
+    whole block after another: the processor overlaps the feedback loops of different stages.
+    Every stage still sees its samples in order, and so computes exactly what it would alone.
 
     initProcessing() allocates; reset() and the processing calls never allocate nor lock. */
 class StereoOversampler
@@ -55,10 +59,10 @@ private:
     static constexpr size_t maximumFactorExponent = 3;
     static constexpr int numLanes = 4;
 
-    /** The designs used here need four sections per branch at most; room for a few more. */
-    static constexpr int maximumSectionsPerBranch = 6;
+    /** The framework's designs for these parameters need four sections per branch at most. */
+    static constexpr int maximumSectionsPerBranch = 4;
 
-    /** Four floats on a SIMD register boundary: one lane set, or two interleaved stereo frames. */
+    /** Four floats on a SIMD register boundary, one per lane. */
     struct alignas (16) LaneSet
     {
         float lanes[numLanes];
@@ -103,12 +107,11 @@ private:
 
         void setDelay (float newDelay) noexcept;
         void clear() noexcept;
-        void process (float* interleaved, size_t numFrames) noexcept;
+        void process (float (&frame)[2]) noexcept;
     };
 
-    void upsampleStage (size_t stageIndex, size_t numInputFrames) noexcept;
-    void downsampleStage (size_t stageIndex, size_t numOutputFrames) noexcept;
-    float* interleavedFrames (size_t stageBoundary) noexcept;
+    void upsample (const float* left, const float* right, size_t numSamples) noexcept;
+    void downsample (float* left, float* right, size_t numSamples) noexcept;
     float uncompensatedLatency() const noexcept;
     void setFractionalDelay() noexcept;
 
@@ -120,9 +123,6 @@ private:
 
     bool ready = false;
     size_t maximumSamples = 0;
-
-    /** Stereo frames between the stages, interleaved: boundary k runs at 2^k times the host rate. */
-    std::array<std::vector<LaneSet>, maximumFactorExponent + 1> boundaries;
 
     /** The oversampled block the caller processes, one channel after the other. */
     juce::AudioBuffer<float> oversampled;
