@@ -115,6 +115,8 @@ namespace
         template <typename Sets>
         AllpassLanes (const Sets& alphaSets, const Sets& stateSets) noexcept
         {
+            static_assert (numSections <= std::tuple_size_v<Sets>, "more sections than the stage stores");
+
             for (size_t n = 0; n < numSections; ++n)
             {
                 alphas[n] = Lanes::load (alphaSets[n].lanes);
