@@ -26,7 +26,7 @@ template <typename SampleType>
 class Compressor
 {
 public:
-    /** Stores the spec (only its sample rate is used) and clears the smoothing state. */
+    /** Keeps the ProcessSpec (only its sample rate is used) and clears the smoothing state. */
     void prepare (const juce::dsp::ProcessSpec& newSpec)
     {
         spec = newSpec;
