@@ -8,6 +8,9 @@
 
 namespace
 {
+    /** The road works on the first two channels of every block, whatever the host's layout. */
+    constexpr int processedChannels = 2;
+
     /** Gain ramps last 2 ms; the constant is single precision, as it always was. */
     constexpr float gainRampSeconds = 0.002f;
 
@@ -85,7 +88,7 @@ PluginProcessor::SectionParameters::SectionParameters (juce::AudioProcessorValue
 CompressorSettings PluginProcessor::SectionParameters::snapshot() const noexcept
 {
     return { threshold->get(), ratio->get(), knee->get(), attack->get(), release->get(),
-             makeUp->get(), wet->get(),  autoGain->get(), sidechain->get() };
+             makeUp->get(), wet->get(), autoGain->get(), sidechain->get() };
 }
 
 PluginProcessor::PluginProcessor()
@@ -107,7 +110,6 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor() = default;
 
-
 const juce::String PluginProcessor::getName() const
 {
     return "Kelvo Voro";
@@ -115,12 +117,10 @@ const juce::String PluginProcessor::getName() const
 
 void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
-    const auto numChannels = getMainBusNumOutputChannels();
     hostSampleRate = newSampleRate;
     maximumBlockSize = std::max (samplesPerBlock, 1);
 
-    compressorDSP.prepare (newSampleRate, maximumBlockSize, numChannels, 1 << (numOversamplers - 1));
-    filterSampleRate = static_cast<int> (newSampleRate);
+    compressorDSP.prepare (newSampleRate, maximumBlockSize, processedChannels, 1 << (numOversamplers - 1));
 
     inputFifo.prepare (maximumBlockSize);
     outputFifo.prepare (maximumBlockSize);
@@ -167,7 +167,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     // Only a prepared processor with a stereo block has anything to work with.
-    if (maximumBlockSize == 0 || buffer.getNumChannels() < 2)
+    if (maximumBlockSize == 0 || buffer.getNumChannels() < processedChannels)
         return;
 
     takeSnapshots();
@@ -179,7 +179,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     storeLevels (buffer, inputLevelLeft, inputLevelRight);
 
     selectOversampler();
-    compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, 2));
+    compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, processedChannels));
     gainReductionDb.set (compressorDSP.currentGainReductionDb);
 
     outGainSmoother.setTargetValue (outGain->get());

@@ -83,7 +83,6 @@ private:
     SectionParameters sideParameters;
 
     qo::KelvoCompressorDSP compressorDSP;
-    int filterSampleRate = 44100;
     CompressorSettings stereoSettings;
     CompressorSettings midSettings;
     CompressorSettings sideSettings;
