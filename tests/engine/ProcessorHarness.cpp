@@ -1,5 +1,7 @@
 #include "ProcessorHarness.h"
 
+#include "ParameterChange.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,15 +18,7 @@ ProcessorHarness::ProcessorHarness (double rate, int blockSize)
 
 void ProcessorHarness::set (const juce::String& id, float value)
 {
-    auto* parameter = processor.getState().getParameter (id);
-
-    if (parameter == nullptr)
-    {
-        ADD_FAILURE() << "no parameter " << id;
-        return;
-    }
-
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    setParameterValue (processor, id, value);
 }
 
 void ProcessorHarness::render (juce::AudioBuffer<float>& signal, const std::vector<int>& blockSizes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterChange.h"
 #include "engine/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -48,25 +49,10 @@ class HostParameters
 public:
     explicit HostParameters (PluginProcessor& processorToDrive) : processor (processorToDrive) {}
 
-    juce::RangedAudioParameter& get (const juce::String& id)
-    {
-        auto* parameter = processor.getState().getParameter (id);
-
-        if (parameter == nullptr)
-        {
-            ADD_FAILURE() << "no parameter " << id;
-            throw std::runtime_error ("missing parameter");
-        }
-
-        return *parameter;
-    }
+    juce::RangedAudioParameter& get (const juce::String& id) { return parameterOf (processor, id); }
 
     /** Sets a parameter to a value in its own units (an item index for a choice, 0 or 1 for a switch). */
-    void set (const juce::String& id, float value)
-    {
-        auto& parameter = get (id);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
-    }
+    void set (const juce::String& id, float value) { setParameterValue (processor, id, value); }
 
     void setRoad (const Road& road)
     {

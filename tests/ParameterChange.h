@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/PluginProcessor.h"
+
+namespace kelvo::test
+{
+
+/** The processor's parameter with that id; fails the test (and throws, to stop it) when there
+    is none. */
+juce::RangedAudioParameter& parameterOf (PluginProcessor& processor, const juce::String& id);
+
+/** Sets a parameter the way a host does, through setValueNotifyingHost, to a value in its own
+    units (dB, ms, ratio, an item index for a choice, 0 or 1 for a switch). */
+void setParameterValue (PluginProcessor& processor, const juce::String& id, float value);
+
+} // namespace kelvo::test
