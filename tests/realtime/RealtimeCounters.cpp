@@ -89,12 +89,7 @@ void startRealtimeCounting() noexcept
 RealtimeCounts stopRealtimeCounting() noexcept
 {
     counting = false;
-    RealtimeCounts counts;
-    counts.allocations = allocations;
-    counts.deallocations = deallocations;
-    counts.locks = locks;
-    counts.waits = waits;
-    return counts;
+    return { allocations, deallocations, locks, waits };
 }
 
 const char* allocationCountingMethod() noexcept

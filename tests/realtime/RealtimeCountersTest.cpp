@@ -61,12 +61,7 @@ std::string caseName (const ::testing::TestParamInfo<CounterCase>& info)
 
 RealtimeCounts expect (std::size_t allocations, std::size_t deallocations, std::size_t locks, std::size_t waits)
 {
-    RealtimeCounts counts;
-    counts.allocations = allocations;
-    counts.deallocations = deallocations;
-    counts.locks = locks;
-    counts.waits = waits;
-    return counts;
+    return { allocations, deallocations, locks, waits };
 }
 
 const CounterCase counterCases[] = {
