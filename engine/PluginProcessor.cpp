@@ -63,9 +63,8 @@ namespace
     void storeLevels (const juce::AudioBuffer<float>& buffer, juce::Atomic<float>& left, juce::Atomic<float>& right) noexcept
     {
         const auto numSamples = buffer.getNumSamples();
-        const auto leftLevel = numSamples > 0 ? rmsLevel (buffer, 0, numSamples) : 0.0f;
-        const auto rightLevel = numSamples > 0 && buffer.getNumChannels() == 2 ? rmsLevel (buffer, 1, numSamples)
-                                                                                : leftLevel;
+        const auto leftLevel = rmsLevel (buffer, 0, numSamples);
+        const auto rightLevel = buffer.getNumChannels() == 2 ? rmsLevel (buffer, 1, numSamples) : leftLevel;
         left.set (leftLevel);
         right.set (rightLevel);
     }
@@ -117,7 +116,6 @@ const juce::String PluginProcessor::getName() const
 
 void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
-    hostSampleRate = newSampleRate;
     maximumBlockSize = std::max (samplesPerBlock, 1);
 
     compressorDSP.prepare (newSampleRate, maximumBlockSize, processedChannels, 1 << (numOversamplers - 1));
@@ -144,8 +142,7 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     latenciesKnown.store (true);
 
     // Start at the current choice, so the first block does not count as a change.
-    oversamplingIndex = oversamplingChoice->getIndex();
-    compressorDSP.setProcessingRate (hostSampleRate * static_cast<double> (1 << oversamplingIndex));
+    useOversampler (oversamplingChoice->getIndex());
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         reportLatency();
@@ -206,9 +203,14 @@ void PluginProcessor::selectOversampler() noexcept
         return;
 
     // Every oversampler was prepared in prepareToPlay; the new one only needs its filters cleared.
-    oversamplingIndex = choice;
     oversamplers[static_cast<size_t> (choice)].reset();
-    compressorDSP.setProcessingRate (hostSampleRate * static_cast<double> (1 << choice));
+    useOversampler (choice);
+}
+
+void PluginProcessor::useOversampler (int choice) noexcept
+{
+    oversamplingIndex = choice;
+    compressorDSP.setProcessingRate (sampleRate.load() * static_cast<double> (1 << choice));
 }
 
 void PluginProcessor::compress (juce::dsp::AudioBlock<float> block) noexcept

@@ -48,6 +48,7 @@ private:
 
     void takeSnapshots() noexcept;
     void selectOversampler() noexcept;
+    void useOversampler (int choice) noexcept;
     void compress (juce::dsp::AudioBlock<float> block) noexcept;
     void reportLatency();
     int latencyForChoice (int choice) const noexcept;
@@ -90,7 +91,6 @@ private:
     /** The factory presets parsed from the embedded XML, shared with the preset store. */
     juce::ValueTree factoryPresets;
 
-    double hostSampleRate = 0.0;
     int maximumBlockSize = 0;
 
     /** Latency of each oversampler in host samples, known once prepared. Written by
