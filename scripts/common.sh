@@ -17,7 +17,7 @@ KELVO_BUILD_PACKAGES=(
 
 # What running the tests and building the benchmarks needs on top.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev xvfb xauth
+    googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
 )
 
 # Installs the given Debian packages that are not installed yet.
@@ -77,12 +77,16 @@ kelvo_build_targets() {
     cmake --build "$build_dir" --parallel "$KELVO_JOBS" --target $targets
 }
 
-# Runs a build tree's tests under a virtual display (the framework's GUI side and hosted
-# plug-ins need one). Usage: kelvo_run_tests <build dir> <ctest args...>
+# Runs a command under a virtual display with a window manager (the framework's GUI side,
+# hosted plug-ins and the editor's windows need both). Usage: kelvo_with_display <command...>
+kelvo_with_display() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$KELVO_ROOT/scripts/with-window-manager.sh" "$@"
+}
+
+# Runs a build tree's tests under a virtual display. Usage: kelvo_run_tests <build dir> <ctest args...>
 kelvo_run_tests() {
     local build_dir="$1"
     shift
 
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$build_dir" --output-on-failure --parallel "$KELVO_JOBS" "$@"
+    kelvo_with_display ctest --test-dir "$build_dir" --output-on-failure --parallel "$KELVO_JOBS" "$@"
 }
