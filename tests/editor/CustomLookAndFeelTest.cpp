@@ -79,6 +79,23 @@ namespace
         return counts;
     }
 
+    /** A combo box like the curve selector, 30 px high, drawn with the look. */
+    struct CurveBox
+    {
+        explicit CurveBox (int width)
+        {
+            box.addItemList ({ "Log", "Lin" }, 1);
+            box.setSelectedId (1, juce::dontSendNotification);
+            box.setBounds (0, 0, width, 30);
+            box.setLookAndFeel (&look);
+        }
+
+        ~CurveBox() { box.setLookAndFeel (nullptr); }
+
+        CustomLookAndFeel look;
+        juce::ComboBox box;
+    };
+
     juce::Typeface::Ptr embeddedFace()
     {
         return juce::Typeface::createSystemTypefaceFor (BinaryData::OpenSansLight_ttf,
@@ -109,9 +126,10 @@ TEST (CustomLookAndFeel, MenuPanelIsTranslucentBlackOverTheCentralSixtyFivePerce
         EXPECT_EQ (countPixels (image, { row.firstFullColumn, 5, fullWidth, 50 }, menuPanel), fullWidth * 50);
         EXPECT_EQ (countPixels (image, { 0, 0, row.firstFullColumn - 1, 60 }, juce::Colours::transparentBlack),
                    (row.firstFullColumn - 1) * 60);
-        EXPECT_EQ (countPixels (image, { row.lastFullColumn + 2, 0, row.width, 60 }, juce::Colours::transparentBlack),
-                   (row.width - row.lastFullColumn - 2) * 60);
-        EXPECT_EQ (image.getPixelAt (row.firstFullColumn, 0).getAlpha() < menuPanel.getAlpha(), true) << "rounded corner";
+        const auto rightStrip = row.width - row.lastFullColumn - 2;
+        EXPECT_EQ (countPixels (image, { row.lastFullColumn + 2, 0, rightStrip, 60 }, juce::Colours::transparentBlack),
+                   rightStrip * 60);
+        EXPECT_LT (image.getPixelAt (row.firstFullColumn, 0).getAlpha(), menuPanel.getAlpha()) << "rounded corner";
     }
 }
 
@@ -167,12 +185,8 @@ TEST (CustomLookAndFeel, MenuItemsAreSizedFromAnElevenPixelFont)
 
 TEST (CustomLookAndFeel, ComboBoxShowsOnlyItsCentredTextInTheAccentColour)
 {
-    CustomLookAndFeel look;
-    juce::ComboBox box;
-    box.addItemList ({ "Log", "Lin" }, 1);
-    box.setSelectedId (1, juce::dontSendNotification);
-    box.setBounds (0, 0, 120, 30);
-    box.setLookAndFeel (&look);
+    CurveBox curve (120);
+    auto& box = curve.box;
 
     ASSERT_EQ (box.getNumChildComponents(), 1);
     auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
@@ -193,18 +207,12 @@ TEST (CustomLookAndFeel, ComboBoxShowsOnlyItsCentredTextInTheAccentColour)
     const auto text = solidPixels (image, accent);
     EXPECT_GT (text.total, 10);
     EXPECT_EQ (text.ofColour, text.total);
-
-    box.setLookAndFeel (nullptr);
 }
 
 TEST (CustomLookAndFeel, ComboBoxPopupIsSeeThroughBesideItsPanel)
 {
-    CustomLookAndFeel look;
-    juce::ComboBox box;
-    box.addItemList ({ "Log", "Lin" }, 1);
-    box.setSelectedId (1, juce::dontSendNotification);
-    box.setBounds (0, 0, 200, 30);
-    box.setLookAndFeel (&look);
+    CurveBox curve (200);
+    auto& box = curve.box;
     TestWindow window (box, { 0, 0, 300, 200 });
 
     window.click (window.centreOf (box));
@@ -234,7 +242,6 @@ TEST (CustomLookAndFeel, ComboBoxPopupIsSeeThroughBesideItsPanel)
 
     juce::PopupMenu::dismissAllActiveMenus();
     window.settle (50);
-    box.setLookAndFeel (nullptr);
 }
 
 TEST (CustomLookAndFeel, BuildingOneMakesTheEmbeddedFaceTheDefaultSansSerif)
