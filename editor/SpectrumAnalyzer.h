@@ -46,7 +46,7 @@ private:
     void strokeTrace (juce::Graphics& g, const PathProducer& producer, juce::Colour colour) const;
 
     std::atomic<double>& sampleRate;
-    bool showGrid;
+    [[maybe_unused]] bool showGrid; // kept for a grid under the traces; none is drawn yet
     PathProducer inputProducer;
     PathProducer outputProducer;
 
