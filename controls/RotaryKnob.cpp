@@ -4,26 +4,6 @@
 
 #include <cmath>
 
-namespace
-{
-    // The image cache keeps one decoded copy per resource, shared by every knob of a type.
-    juce::Image filmstripFor (RotaryKnob::Type type)
-    {
-        switch (type)
-        {
-            case RotaryKnob::Big:
-                return juce::ImageCache::getFromMemory (BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize);
-            case RotaryKnob::Medium:
-                return juce::ImageCache::getFromMemory (BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize);
-            case RotaryKnob::Analog:
-                return juce::ImageCache::getFromMemory (BinaryData::Analog_Slider_128_png,
-                                                        BinaryData::Analog_Slider_128_pngSize);
-            default:
-                return {};
-        }
-    }
-} // namespace
-
 RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type)
 {
     lookAndFeel.setFilmstrip (filmstripFor (type), type == Medium);
@@ -36,6 +16,23 @@ RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::S
 RotaryKnob::~RotaryKnob()
 {
     setLookAndFeel (nullptr);
+}
+
+juce::Image RotaryKnob::filmstripFor (Type type)
+{
+    // The image cache keeps one decoded copy per resource.
+    switch (type)
+    {
+        case Big:
+            return juce::ImageCache::getFromMemory (BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize);
+        case Medium:
+            return juce::ImageCache::getFromMemory (BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize);
+        case Analog:
+            return juce::ImageCache::getFromMemory (BinaryData::Analog_Slider_128_png,
+                                                    BinaryData::Analog_Slider_128_pngSize);
+        default:
+            return {};
+    }
 }
 
 void RotaryKnob::RotaryLookAndFeel::setFilmstrip (juce::Image newFilmstrip, bool shouldShowValueText)

@@ -48,6 +48,10 @@ public:
     RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type);
     ~RotaryKnob() override;
 
+    /** The filmstrip a knob of `type` shows, decoded once and shared by every knob of the type;
+        an invalid image for a type outside the three. */
+    static juce::Image filmstripFor (Type type);
+
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     RotaryLookAndFeel lookAndFeel;

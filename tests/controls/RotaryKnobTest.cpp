@@ -10,7 +10,6 @@
 #include "gui/TestWindow.h"
 
 #include "controls/RotaryKnob.h"
-#include "resources/KelvoBinaryData.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +19,6 @@ namespace
 {
     constexpr juce::uint32 valueTextColour = 0xFF78C896;
     const juce::String threshold = "stereoThreshold";
-
-    juce::Image filmstripOf (RotaryKnob::Type type)
-    {
-        switch (type)
-        {
-            case RotaryKnob::Big:
-                return juce::ImageCache::getFromMemory (BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize);
-            case RotaryKnob::Medium:
-                return juce::ImageCache::getFromMemory (BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize);
-            case RotaryKnob::Analog:
-                return juce::ImageCache::getFromMemory (BinaryData::Analog_Slider_128_png,
-                                                        BinaryData::Analog_Slider_128_pngSize);
-        }
-
-        return {};
-    }
 
     /** The frame `index` of `filmstrip` stretched into a new image of `size`. */
     juce::Image frameStretchedTo (const juce::Image& filmstrip, int index, juce::Rectangle<int> size)
@@ -60,6 +43,11 @@ namespace
         RotaryKnob knob;
     };
 
+    // The filmstrips: 61 frames of 250 x 250 for the big knob, 128 of 150 x 150 for the medium
+    // one, 128 of 180 x 180 for the analog one.
+    int frameSideOf (RotaryKnob::Type type) { return type == RotaryKnob::Big ? 250 : (type == RotaryKnob::Medium ? 150 : 180); }
+    int frameCountOf (RotaryKnob::Type type) { return type == RotaryKnob::Big ? 61 : 128; }
+
     struct FrameCase
     {
         const char* name;
@@ -68,6 +56,8 @@ namespace
         float value;
         juce::Rectangle<int> bounds;
         int frame;
+        int frameSide = frameSideOf (type);
+        int frameCount = frameCountOf (type);
     };
 
     // Sizes are those of the section panel: 67 x 67 for the big knobs, 53 x 52 and 54 x 52 for
@@ -94,8 +84,10 @@ TEST_P (RotaryKnobFrame, DrawsTheValuesFrameStretchedOverTheKnob)
 {
     const auto& param = GetParam();
     KnobOnParameter fixture (param.type, param.parameterID, param.value, param.bounds);
-    const auto filmstrip = filmstripOf (param.type);
+    const auto filmstrip = RotaryKnob::filmstripFor (param.type);
     const auto side = filmstrip.getWidth();
+    ASSERT_EQ (side, param.frameSide);
+    ASSERT_EQ (filmstrip.getHeight(), param.frameCount * side);
 
     const auto paint = recordPaint (fixture.knob);
 

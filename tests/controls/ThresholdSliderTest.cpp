@@ -49,10 +49,20 @@ namespace
         { "OverTheMeterBetweenRows", false, -20.01f, 72.036f },
     };
 
+    /** A line of the case's kind at its panel size, at the case's value. */
     class ThresholdSliderPaint : public ::testing::TestWithParam<LineCase>
     {
     protected:
+        ThresholdSliderPaint()
+        {
+            host.set (threshold, GetParam().value);
+            slider.setBounds (size);
+        }
+
         ParameterHost host;
+        const juce::Rectangle<int> size = GetParam().showLabel ? captionedSize : meterLineSize;
+        const int lineRow = static_cast<int> (GetParam().sliderPos);
+        ThresholdSlider slider { host.state(), threshold, GetParam().showLabel };
     };
 
     /** Columns where only the line is drawn, never the pill. */
@@ -70,13 +80,7 @@ namespace
 TEST_P (ThresholdSliderPaint, DrawsATwoPixelLineOnTheValuesRow)
 {
     const auto& param = GetParam();
-    const auto size = param.showLabel ? captionedSize : meterLineSize;
-    ThresholdSlider slider (host.state(), threshold, param.showLabel);
-    host.set (threshold, param.value);
-    slider.setBounds (size);
-
     const auto image = paintToImage (slider);
-    const auto lineRow = static_cast<int> (param.sliderPos);
 
     for (auto columns : lineOnlyColumns (param.showLabel, size.getWidth(), size.getHeight()))
     {
@@ -89,13 +93,7 @@ TEST_P (ThresholdSliderPaint, DrawsATwoPixelLineOnTheValuesRow)
 TEST_P (ThresholdSliderPaint, RidesTheCaptionPillOnTheLineOnlyWhenCaptioned)
 {
     const auto& param = GetParam();
-    const auto size = param.showLabel ? captionedSize : meterLineSize;
-    ThresholdSlider slider (host.state(), threshold, param.showLabel);
-    host.set (threshold, param.value);
-    slider.setBounds (size);
-
     const auto paint = recordPaint (slider);
-    const auto lineRow = static_cast<int> (param.sliderPos);
 
     if (! param.showLabel)
     {
