@@ -98,6 +98,9 @@ bool SavePresetOverlay::saveAs (const juce::String& name)
     {
         saveError = saveFailedMessage;
         repaint();
+
+        // Back to the name, which is what the user can change (the click moved the focus to OK).
+        presetNameEditor.grabKeyboardFocus();
         return false;
     }
 
