@@ -48,6 +48,18 @@ namespace
     };
 } // namespace
 
+TEST_F (PresetBarTest, LaysOutItsControlsInOneRowWithGapsBetween)
+{
+    openWindow();
+    ASSERT_EQ (bar().getBounds(), juce::Rectangle<int> (360, 8, 375, 27));
+
+    EXPECT_EQ (bar().previousButton.getBounds(), juce::Rectangle<int> (0, 0, 26, 27));
+    EXPECT_EQ (bar().nextButton.getBounds(), juce::Rectangle<int> (30, 0, 26, 27));
+    EXPECT_EQ (bar().comboBox.getBounds(), juce::Rectangle<int> (60, 0, 188, 27));
+    EXPECT_EQ (bar().saveButton.getBounds(), juce::Rectangle<int> (252, 0, 58, 27));
+    EXPECT_EQ (bar().deleteButton.getBounds(), juce::Rectangle<int> (314, 0, 58, 27));
+}
+
 TEST_F (PresetBarWithTwoUserPresets, ListsUserPresetsThenFactoryPresetsUnderHeadings)
 {
     openWindow();
