@@ -44,9 +44,9 @@ namespace
 } // namespace
 
 //==============================================================================
-PressButton::PressButton (Type type) :
-    juce::DrawableButton ("nonToggleButton", juce::DrawableButton::ImageStretched),
-    textFont (lightFont())
+PressButton::PressButton (Type type)
+    : juce::DrawableButton ("nonToggleButton", juce::DrawableButton::ImageStretched),
+      textFont (lightFont())
 {
     Pictures pictures;
 
@@ -146,8 +146,8 @@ juce::Image PressButton::drawButton (ButtonStatus status, Type type)
 }
 
 //==============================================================================
-ImageToggleButton::ImageToggleButton (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type) :
-    juce::DrawableButton ("imageToggleButton", juce::DrawableButton::ImageStretched)
+ImageToggleButton::ImageToggleButton (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type)
+    : juce::DrawableButton ("imageToggleButton", juce::DrawableButton::ImageStretched)
 {
     juce::Image onPicture, offPicture;
 

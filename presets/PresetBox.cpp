@@ -20,8 +20,8 @@ void PresetComboBox::showPopup()
 }
 
 //==============================================================================
-PresetBox::PresetBox (PresetManager& store) :
-    presetManager (store)
+PresetBox::PresetBox (PresetManager& store)
+    : presetManager (store)
 {
     comboBox.setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (comboBox);

@@ -11,9 +11,9 @@ namespace
     constexpr int titleTop = 65;
 } // namespace
 
-SavePresetOverlay::SavePresetOverlay (PresetBox& bar, PresetManager& store) :
-    presetManager (store),
-    presetBox (bar)
+SavePresetOverlay::SavePresetOverlay (PresetBox& bar, PresetManager& store)
+    : presetManager (store),
+      presetBox (bar)
 {
     addChildComponent (overwriteOverlay);
     overwriteOverlay.message = "Overwrite preset?";

@@ -22,8 +22,8 @@ namespace
     }
 } // namespace
 
-PresetWindowStandIn::PresetWindowStandIn (PresetManager& presetStore) :
-    store (presetStore)
+PresetWindowStandIn::PresetWindowStandIn (PresetManager& presetStore)
+    : store (presetStore)
 {
     addAndMakeVisible (presetBox);
 
