@@ -304,6 +304,11 @@ std::vector<PresetRef> PresetManager::getAllPresets() const
     return all;
 }
 
+bool PresetManager::hasUserPresetFile (const juce::String& name) const
+{
+    return getUserPresetFile (name).existsAsFile();
+}
+
 bool PresetManager::hasFactoryPreset (const juce::String& name) const
 {
     return factoryPresets.getChildWithProperty (presetNameProperty, name).isValid();

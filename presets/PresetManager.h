@@ -59,6 +59,10 @@ public:
     juce::StringArray getUserPresets() const;
     juce::StringArray getFactoryPresets() const;
 
+    /** True when a user preset file of that name is on disk; on a volume that ignores case this
+        also finds a file whose name differs only in case. */
+    bool hasUserPresetFile (const juce::String& name) const;
+
     juce::String getCurrentPresetName() const;
 
     /** True for a name that may become a preset file name: not blank, no path separator or

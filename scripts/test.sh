@@ -21,7 +21,7 @@ sanitizer_tree_options=(
 )
 
 asan_dir="$KELVO_ROOT/build/asan"
-asan_tests="kelvo_engine_tests kelvo_preset_tests kelvo_realtime_tests kelvo_tool_tests"
+asan_tests="kelvo_engine_tests kelvo_preset_tests kelvo_realtime_tests kelvo_tool_tests kelvo_control_tests kelvo_preset_bar_tests"
 kelvo_build_targets "$asan_dir" "$asan_tests" -DKELVO_SANITIZER=address "${sanitizer_tree_options[@]}"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \

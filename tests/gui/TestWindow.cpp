@@ -61,18 +61,23 @@ juce::Point<float> TestWindow::centreOf (const juce::Component& component) const
 
 void TestWindow::send (juce::Point<float> position, juce::ModifierKeys mods)
 {
+    lastPosition = position;
+    sendThrough (getPeer(), position, mods);
+}
+
+void TestWindow::sendThrough (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys mods)
+{
     // As the platform layer does: the modifiers the framework reads while it dispatches are the
     // global current ones, set before the peer hears of the event.
     juce::ModifierKeys::currentModifiers = mods;
-    lastPosition = position;
     eventTime += eventSpacingMs;
 
-    getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                position,
-                                mods,
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation,
-                                eventTime);
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                           position,
+                           mods,
+                           juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation,
+                           eventTime);
     settle (settleAfterEventMs);
 }
 
@@ -126,6 +131,17 @@ void TestWindow::drag (juce::Point<float> from, juce::Point<float> to, int steps
         dragTo (from + (to - from) * (static_cast<float> (step) / static_cast<float> (steps)), keys);
 
     release (to, keys);
+}
+
+void TestWindow::clickIn (juce::Component& component, juce::Point<float> local, juce::ModifierKeys keys)
+{
+    auto* peer = component.getPeer();
+    jassert (peer != nullptr);
+
+    const auto position = peer->getComponent().getLocalPoint (&component, local);
+    sendThrough (*peer, position, keys);
+    sendThrough (*peer, position, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
+    sendThrough (*peer, position, keys);
 }
 
 void TestWindow::wheel (juce::Point<float> position, float deltaY, juce::ModifierKeys keys)

@@ -47,6 +47,11 @@ public:
     /** Press at `from`, drag to `to` in `steps` equal steps, release there. */
     void drag (juce::Point<float> from, juce::Point<float> to, int steps = 10, juce::ModifierKeys keys = {});
 
+    /** A click at `local` in `component`, which may lie in another top-level window (an open popup
+        menu): the pointer arrives, presses and releases through that window's own peer, on this
+        window's event clock. */
+    void clickIn (juce::Component& component, juce::Point<float> local, juce::ModifierKeys keys = {});
+
     /** One wheel notch (or a fraction) at `position`: deltaY > 0 turns up. */
     void wheel (juce::Point<float> position, float deltaY, juce::ModifierKeys keys = {});
 
@@ -68,6 +73,7 @@ public:
 
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods);
+    void sendThrough (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys mods);
 
     juce::Component holder;
     juce::Component& content;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SliderBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** A filmstrip knob bound to one parameter: the frame follows the value's plain (unskewed)
+    position in the parameter's range; the Medium knob also writes the value as a whole number
+    in its centre. Dragging right or up raises the value. Message thread only. */
+class RotaryKnob : public SliderBase
+{
+public:
+    /** Which filmstrip the knob shows. */
+    enum Type
+    {
+        Big = 0,
+        Medium = 1,
+        Analog = 2
+    };
+
+    class RotaryLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        /** The filmstrip's frames are stacked top to bottom, each as high as the image is wide;
+            an invalid image makes the knob draw nothing. */
+        void setFilmstrip (juce::Image newFilmstrip, bool shouldShowValueText);
+
+        void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+        /** The number in the knob's centre: the value written with one decimal, then cut to its
+            whole part (2.96 gives "3", 2.94 gives "2", 99.9 gives "99"). */
+        static juce::String valueText (double value);
+
+    private:
+        void drawFrame (juce::Graphics& g, int width, int height, double proportion) const;
+        static void drawValueText (juce::Graphics& g, juce::Slider& slider, int height);
+
+        static constexpr juce::uint32 valueTextColour = 0xFF78C896;
+        static constexpr float valueTextHeightFactor = 0.21f;
+
+        juce::Image filmstrip;
+        bool showValueText = false;
+    };
+
+    RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type);
+    ~RotaryKnob() override;
+
+    /** The filmstrip a knob of `type` shows, decoded once and shared by every knob of the type;
+        an invalid image for a type outside the three. */
+    static juce::Image filmstripFor (Type type);
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    RotaryLookAndFeel lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryKnob)
+};

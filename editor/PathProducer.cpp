@@ -1,0 +1,59 @@
+#include "PathProducer.h"
+
+#include <algorithm>
+
+PathProducer::PathProducer (StereoSumFifo<juce::AudioBuffer<float>>& fifo) : sourceFifo (&fifo)
+{
+    fftDataGenerator.changeOrder (FFTOrder::Order2048);
+    monoBuffer.setSize (1, fftDataGenerator.getFFTSize());
+    monoBuffer.clear();
+}
+
+void PathProducer::process (juce::Rectangle<float> fftBounds, double sampleRate)
+{
+    makeFramesFromWaitingBlocks();
+    makePathsFromWaitingFrames (fftBounds, sampleRate);
+    keepNewestPath();
+}
+
+void PathProducer::makeFramesFromWaitingBlocks()
+{
+    juce::AudioBuffer<float> block;
+
+    while (sourceFifo->getNumReady() > 0)
+    {
+        if (! sourceFifo->pull (block))
+            continue;
+
+        slideIntoMonoBuffer (block);
+        fftDataGenerator.produceFFTDataForRendering (monoBuffer, floorDb);
+    }
+}
+
+void PathProducer::slideIntoMonoBuffer (const juce::AudioBuffer<float>& block)
+{
+    const auto windowSize = monoBuffer.getNumSamples();
+    const auto numNew = std::min (block.getNumSamples(), windowSize);
+    const auto* newest = block.getReadPointer (0) + (block.getNumSamples() - numNew);
+    auto* window = monoBuffer.getWritePointer (0);
+
+    std::copy (window + numNew, window + windowSize, window);
+    std::copy (newest, newest + numNew, window + windowSize - numNew);
+}
+
+void PathProducer::makePathsFromWaitingFrames (juce::Rectangle<float> fftBounds, double sampleRate)
+{
+    const auto fftSize = fftDataGenerator.getFFTSize();
+    const auto binWidth = static_cast<float> (sampleRate / static_cast<double> (fftSize));
+    std::vector<float> frame;
+
+    while (fftDataGenerator.getNumReadyFrames() > 0)
+        if (fftDataGenerator.pullFrame (frame))
+            pathGenerator.generatePath (frame, fftBounds, fftSize, binWidth, floorDb);
+}
+
+void PathProducer::keepNewestPath()
+{
+    while (pathGenerator.getNumReadyPaths() > 0)
+        pathGenerator.pullPath (fftPath);
+}

@@ -1,0 +1,297 @@
+// The transfer-curve pad: where the dot, the line and the ray are drawn for threshold and ratio,
+// and the drag of the dot through a real window.
+
+#include "ParameterReading.h"
+#include "controls/XYSlider.h"
+#include "gui/ImageProbe.h"
+#include "gui/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelvo::test
+{
+namespace
+{
+    constexpr auto threshold = "stereoThreshold"; // -40 to 0 dB, linear
+    constexpr auto ratio = "stereoRatio";         // 1 to 31, skewed so that 10 is the middle
+    constexpr int padWidth = 142;
+    constexpr int padHeight = 144;
+
+    const XYSlider::Dot& dotOf (XYSlider& pad)
+    {
+        return *dynamic_cast<XYSlider::Dot*> (pad.getChildComponent (0));
+    }
+
+    /** The brightest channel average around a point: white strokes are anti-aliased over a
+        pixel or two, the pad's ground is dark. */
+    int brightnessNear (const juce::Image& image, juce::Point<float> point)
+    {
+        int brightest = 0;
+
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                const auto pixel = image.getPixelAt (juce::roundToInt (point.x) + dx, juce::roundToInt (point.y) + dy);
+                brightest = juce::jmax (brightest, (pixel.getRed() + pixel.getGreen() + pixel.getBlue()) / 3);
+            }
+
+        return brightest;
+    }
+
+    juce::Point<float> along (juce::Point<float> from, float degrees, float distance)
+    {
+        const auto radians = juce::degreesToRadians (degrees);
+        return from + juce::Point<float> (std::cos (radians), std::sin (radians)) * distance;
+    }
+
+    constexpr int strokeBrightness = 130;
+    constexpr int groundBrightness = 80;
+
+    class XYSliderTest : public ::testing::Test
+    {
+    protected:
+        XYSliderTest()
+        {
+            pad.setSize (padWidth, padHeight);
+            setParameterValue (processor, threshold, -20.0f);
+            setParameterValue (processor, ratio, 10.0f);
+        }
+
+        PluginProcessor processor;
+        XYSlider pad { processor.getState(), threshold, ratio };
+    };
+
+    struct DotCase
+    {
+        float threshold;
+        juce::Point<int> topLeft;
+    };
+
+    void PrintTo (const DotCase& c, std::ostream* os) { *os << c.threshold << " dB"; }
+
+    class XYSliderDot : public XYSliderTest, public ::testing::WithParamInterface<DotCase>
+    {
+    };
+
+    struct RayCase
+    {
+        float ratio;
+        float degrees; // negative points up
+    };
+
+    void PrintTo (const RayCase& c, std::ostream* os) { *os << "ratio " << c.ratio; }
+
+    class XYSliderRay : public XYSliderTest, public ::testing::WithParamInterface<RayCase>
+    {
+    };
+
+    /** The pad inside a larger window, so that drags can go past its edges. */
+    class XYSliderDrag : public XYSliderTest
+    {
+    protected:
+        XYSliderDrag()
+        {
+            surround.setSize (400, 300);
+            surround.addAndMakeVisible (pad);
+            pad.setTopLeftPosition (100, 50);
+            window = std::make_unique<TestWindow> (surround);
+        }
+
+        juce::Point<float> inPad (float x, float y) const { return window->toWindow (pad, { x, y }); }
+        juce::Point<float> dotCentre() { return window->centreOf (dotOf (pad)); }
+
+        /** Drags by `offset` in `steps` equal moves, without letting go. */
+        void dragBy (juce::Point<float> offset, int steps)
+        {
+            const auto start = pointer;
+
+            for (int step = 1; step <= steps; ++step)
+                window->dragTo (start + offset * (static_cast<float> (step) / static_cast<float> (steps)));
+
+            pointer = start + offset;
+        }
+
+        void pressOnDot()
+        {
+            pointer = dotCentre();
+            window->press (pointer);
+        }
+
+        void release()
+        {
+            window->release (pointer);
+            window->settle();
+        }
+
+        juce::Component surround;
+        std::unique_ptr<TestWindow> window;
+        juce::Point<float> pointer;
+    };
+} // namespace
+
+TEST_P (XYSliderDot, SitsOnTheDiagonalAtTheThreshold)
+{
+    setParameterValue (processor, threshold, GetParam().threshold);
+    EXPECT_EQ (dotOf (pad).getPosition(), GetParam().topLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P (Thresholds, XYSliderDot,
+                          ::testing::Values (DotCase { -20.0f, { 66, 67 } },
+                                             DotCase { -30.0f, { 30, 103 } },
+                                             DotCase { -40.0f, { -5, 139 } },
+                                             DotCase { 0.0f, { 137, -5 } }));
+
+TEST_F (XYSliderTest, DrawsTheDotOverTheLineFromTheBottomLeftCorner)
+{
+    const auto image = paintToImage (pad);
+    const juce::Colour dotColour (XYSlider::Dot::defaultColour);
+
+    // A 10 px disc around (71, 72), the dot's centre at -20 dB.
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (71, 72), dotColour)) << ::testing::PrintToString (image.getPixelAt (71, 72));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (67, 72), dotColour));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (71, 75), dotColour));
+    EXPECT_FALSE (coloursMatch (image.getPixelAt (71, 78), dotColour, 40));
+    EXPECT_FALSE (coloursMatch (image.getPixelAt (77, 72), dotColour, 40));
+
+    // The white line from the bottom-left corner to the dot's centre, and dark ground beside it.
+    const juce::Point<float> corner (0.0f, static_cast<float> (padHeight));
+    const juce::Point<float> centre (71.0f, 72.0f);
+
+    for (auto fraction : { 0.2f, 0.5f, 0.8f })
+    {
+        const auto onLine = corner + (centre - corner) * fraction;
+        EXPECT_GE (brightnessNear (image, onLine), strokeBrightness) << fraction;
+        EXPECT_LE (brightnessNear (image, onLine + juce::Point<float> (0.0f, 12.0f)), groundBrightness) << fraction;
+    }
+
+    // The ground is the dark strip, within rounded corners.
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (120, 130), juce::Colour (42, 48, 59), 14))
+        << ::testing::PrintToString (image.getPixelAt (120, 130));
+    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (padWidth - 1, padHeight - 1).getAlpha(), 0);
+}
+
+TEST_P (XYSliderRay, LeavesTheDotAtTheRatiosAngle)
+{
+    setParameterValue (processor, ratio, GetParam().ratio);
+    const auto image = paintToImage (pad);
+    const juce::Point<float> centre (71.0f, 72.0f);
+
+    for (auto distance : { 15.0f, 30.0f, 45.0f, 60.0f })
+        EXPECT_GE (brightnessNear (image, along (centre, GetParam().degrees, distance)), strokeBrightness) << distance;
+
+    // Ten degrees to either side lies the dark ground, once far enough from the dot.
+    for (auto distance : { 30.0f, 45.0f, 60.0f })
+    {
+        EXPECT_LE (brightnessNear (image, along (centre, GetParam().degrees - 10.0f, distance)), groundBrightness) << distance;
+        EXPECT_LE (brightnessNear (image, along (centre, GetParam().degrees + 10.0f, distance)), groundBrightness) << distance;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Ratios, XYSliderRay,
+                          ::testing::Values (RayCase { 1.0f, -45.0f },
+                                             RayCase { 2.0f, -38.65f },
+                                             RayCase { 4.0f, -33.05f },
+                                             RayCase { 10.0f, -22.5f },
+                                             RayCase { 20.0f, -10.41f },
+                                             RayCase { 31.0f, 0.0f }));
+
+TEST_F (XYSliderTest, FollowsTheParametersAndOtherPadsOnThem)
+{
+    XYSlider other (processor.getState(), threshold, ratio);
+    other.setSize (padWidth, padHeight);
+
+    setParameterValue (processor, ratio, 20.0f);
+    EXPECT_NEAR (dotOf (pad).getNormalisedY(), 0.7688f, 1.0e-4f);
+    EXPECT_NEAR (dotOf (other).getNormalisedY(), 0.7688f, 1.0e-4f);
+
+    setParameterValue (processor, threshold, -30.0f);
+    EXPECT_EQ (dotOf (other).getPosition(), juce::Point<int> (30, 103));
+
+    // A pad sized after the threshold was set places its dot for the new size.
+    other.setSize (2 * padWidth, 2 * padHeight);
+    EXPECT_EQ (dotOf (other).getPosition(), juce::Point<int> (66, 211));
+}
+
+struct ThresholdDragCase
+{
+    float pointerX; // in the pad, after grabbing the dot at its centre
+    float expectedThreshold;
+};
+
+void PrintTo (const ThresholdDragCase& c, std::ostream* os) { *os << "to x " << c.pointerX; }
+
+class XYSliderThresholdDrag : public XYSliderDrag, public ::testing::WithParamInterface<ThresholdDragCase>
+{
+};
+
+// The threshold comes from the dot's left edge: grabbed at its centre, the left edge is 5 px
+// left of the pointer, and the dot stays inside the pad.
+TEST_P (XYSliderThresholdDrag, SetsTheThresholdFromTheDotAndKeepsTheRatio)
+{
+    pressOnDot();
+    dragBy ({ GetParam().pointerX - 71.0f, 0.0f }, 10);
+    release();
+
+    EXPECT_NEAR (valueOf (processor, threshold), GetParam().expectedThreshold, 0.006f);
+    EXPECT_FLOAT_EQ (valueOf (processor, ratio), 10.0f);
+
+    const auto proportion = (GetParam().expectedThreshold + 40.0f) / 40.0f;
+    EXPECT_NEAR (static_cast<float> (dotOf (pad).getX()), padWidth * proportion - 5.0f, 1.5f);
+    EXPECT_NEAR (static_cast<float> (dotOf (pad).getY()), padHeight * (1.0f - proportion) - 5.0f, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Positions, XYSliderThresholdDrag,
+                          ::testing::Values (ThresholdDragCase { 101.0f, -40.0f + 40.0f * 96.0f / 142.0f },
+                                             ThresholdDragCase { 41.0f, -40.0f + 40.0f * 36.0f / 142.0f },
+                                             ThresholdDragCase { 300.0f, -40.0f + 40.0f * 132.0f / 142.0f },
+                                             ThresholdDragCase { -60.0f, -40.0f }));
+
+TEST_F (XYSliderDrag, TheRatioFollowsThePointerUpAndDown)
+{
+    pressOnDot();
+
+    dragBy ({ 0.0f, -60.0f }, 10);
+    const auto afterUp = valueOf (processor, ratio);
+    EXPECT_GT (afterUp, 10.4f);
+    EXPECT_LT (afterUp, 10.9f);
+
+    dragBy ({ 0.0f, 120.0f }, 20);
+    const auto afterDown = valueOf (processor, ratio);
+    EXPECT_LT (afterDown, 9.6f);
+    EXPECT_GT (afterDown, 9.1f);
+
+    dragBy ({ 0.0f, -60.0f }, 10);
+    EXPECT_NEAR (valueOf (processor, ratio), 10.0f, 0.1f);
+    release();
+
+    EXPECT_NEAR (dotOf (pad).getNormalisedY(), parameterOf (processor, ratio).getValue(), 1.0e-6f);
+}
+
+TEST_F (XYSliderDrag, ThePointerMovingOnlySidewaysLeavesTheRatio)
+{
+    pressOnDot();
+    dragBy ({ 40.0f, 0.0f }, 20);
+    dragBy ({ -70.0f, 0.0f }, 20);
+    release();
+
+    EXPECT_FLOAT_EQ (valueOf (processor, ratio), 10.0f);
+}
+
+TEST_F (XYSliderDrag, APadFollowsTheDragOfAnotherPadOnTheSameParameters)
+{
+    XYSlider other (processor.getState(), threshold, ratio);
+    other.setSize (padWidth, padHeight);
+
+    pressOnDot();
+    dragBy ({ 30.0f, -40.0f }, 10);
+    release();
+
+    EXPECT_EQ (dotOf (other).getPosition(), dotOf (pad).getPosition());
+    EXPECT_FLOAT_EQ (dotOf (other).getNormalisedY(), dotOf (pad).getNormalisedY());
+    EXPECT_GT (valueOf (processor, ratio), 10.0f);
+}
+
+} // namespace kelvo::test

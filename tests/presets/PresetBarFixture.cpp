@@ -1,0 +1,169 @@
+#include "PresetBarFixture.h"
+
+#include "MessageLoop.h"
+
+namespace kelvo::test
+{
+namespace
+{
+    /** The framework's list triggers nothing released within 250 ms of opening. */
+    constexpr int listReadyMs = 300;
+
+    juce::String titleOf (juce::Component& row)
+    {
+        auto* handler = row.getAccessibilityHandler();
+        return handler != nullptr ? handler->getTitle() : juce::String();
+    }
+
+    bool isTicked (juce::Component& row)
+    {
+        auto* handler = row.getAccessibilityHandler();
+        return handler != nullptr && handler->getCurrentState().isChecked();
+    }
+} // namespace
+
+PresetWindowStandIn::PresetWindowStandIn (PresetManager& presetStore)
+    : store (presetStore)
+{
+    addAndMakeVisible (presetBox);
+
+    deleteOverlay.message = deleteQuestion;
+    deleteOverlay.handleOkButton = [this] { deleteCurrentPreset(); };
+    deleteOverlay.handleCancelButton = [this] { deleteOverlay.setVisible (false); };
+
+    presetBox.saveButton.onClick = [this] {
+        savePresetOverlay.presetNameEditor.setText (store.getCurrentPresetName(), true);
+        savePresetOverlay.setVisible (true);
+        savePresetOverlay.toFront (false);
+    };
+
+    presetBox.deleteButton.onClick = [this] {
+        deleteOverlay.setMessage (deleteQuestion);
+        deleteOverlay.setVisible (true);
+        deleteOverlay.toFront (false);
+    };
+
+    addChildComponent (savePresetOverlay);
+    addChildComponent (deleteOverlay);
+
+    setSize (1250, 375);
+}
+
+void PresetWindowStandIn::deleteCurrentPreset()
+{
+    if (! store.deletePreset (store.getCurrentPresetName()))
+    {
+        deleteOverlay.setMessage (deleteRefused);
+        return;
+    }
+
+    deleteOverlay.setVisible (false);
+    presetBox.loadPresetList();
+}
+
+void PresetWindowStandIn::resized()
+{
+    presetBox.setBounds (360, 8, 375, 27);
+    savePresetOverlay.setBounds (getLocalBounds());
+    deleteOverlay.setBounds (getLocalBounds());
+}
+
+//==============================================================================
+void PresetBarTest::TearDown()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    testWindow.reset();
+    standIn.reset();
+    runMessageLoopFor (20);
+    PresetStoreTest::TearDown();
+}
+
+void PresetBarTest::openWindow()
+{
+    standIn = std::make_unique<PresetWindowStandIn> (store());
+    testWindow = std::make_unique<TestWindow> (*standIn);
+}
+
+void PresetBarTest::addUserPreset (const juce::String& name, float stereoThreshold)
+{
+    writePresetFile (name + ".preset", presetFileText (name, { { "stereoThreshold", stereoThreshold } }));
+}
+
+void PresetBarTest::click (juce::Component& component)
+{
+    window().click (window().centreOf (component));
+}
+
+void PresetBarTest::openList()
+{
+    click (bar().comboBox);
+    window().settle (listReadyMs);
+    ASSERT_NE (openListWindow(), nullptr) << "the list did not open";
+}
+
+juce::Component* PresetBarTest::openListWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* component = desktop.getComponent (i); component->getName() == "menu" && component->isVisible())
+            return component;
+
+    return nullptr;
+}
+
+juce::StringArray PresetBarTest::listedRows()
+{
+    juce::StringArray rows;
+
+    if (auto* list = openListWindow())
+        for (auto* row : list->getChildren())
+            rows.add (titleOf (*row));
+
+    return rows;
+}
+
+juce::String PresetBarTest::tickedRow()
+{
+    if (auto* list = openListWindow())
+        for (auto* row : list->getChildren())
+            if (isTicked (*row))
+                return titleOf (*row);
+
+    return {};
+}
+
+void PresetBarTest::clickRow (const juce::String& text)
+{
+    auto* list = openListWindow();
+    ASSERT_NE (list, nullptr);
+
+    for (auto* row : list->getChildren())
+    {
+        if (titleOf (*row) == text)
+        {
+            window().clickIn (*row, row->getLocalBounds().toFloat().getCentre());
+            window().settle (50);
+            return;
+        }
+    }
+
+    FAIL() << "no row " << text;
+}
+
+void PresetBarTest::pick (const juce::String& text)
+{
+    openList();
+    clickRow (text);
+    ASSERT_EQ (openListWindow(), nullptr) << "the list stayed open";
+}
+
+void PresetBarTest::closeListWithoutPick()
+{
+    // An empty spot of the window, far from the list and the box.
+    window().click ({ 100.0f, 300.0f });
+    window().settle (50);
+    ASSERT_EQ (openListWindow(), nullptr);
+}
+
+} // namespace kelvo::test
