@@ -51,7 +51,7 @@ juce::Image panelPicture (const char* data, int size)
     return decodePanelPicture (data, (size_t) size, mainPanelBounds(), mainDisplayScale());
 }
 
-juce::String valueTextOf (const juce::Slider& slider)
+juce::String valueTextOf (juce::Slider& slider)
 {
     return slider.getTextFromValue (slider.getValue());
 }

@@ -162,7 +162,7 @@ TEST_F (OpenEditor, KeepsTheAnalyserBehindTheShownPanelAndTheMetersInFront)
     EXPECT_EQ (main.getIndexOfChildComponent (main.analyser.get()), 0);
     EXPECT_EQ (main.getIndexOfChildComponent (&editor->midGUI), 1);
 
-    for (const auto* front : { main.inputMeter.get(), main.outputMeter.get(), main.inGainSlider.get(), main.outGainSlider.get() })
+    for (const juce::Component* front : std::initializer_list<const juce::Component*> { main.inputMeter.get(), main.outputMeter.get(), main.inGainSlider.get(), main.outGainSlider.get() })
         EXPECT_GT (main.getIndexOfChildComponent (front), main.getIndexOfChildComponent (&editor->midGUI));
 }
 

@@ -36,22 +36,39 @@ namespace
         return image;
     }
 
-    /** The bounds of the pixels of `area` that differ between the two images and lie nearer to
-        `colour` in the first than they did in the second. */
+    /** The bounds of the pixels of `area` where the first image shows text of `colour` over the
+        second: anti-aliased text of colour C with coverage a turns a background pixel B into
+        B + a (C - B), so the change is a positive multiple of (C - B). Text of another colour
+        changes the pixel in another direction and is not counted. */
     juce::Rectangle<int> boundsOfTextAdded (const juce::Image& with, const juce::Image& without, juce::Rectangle<int> area, juce::Colour colour)
     {
         juce::Rectangle<int> found;
-        const auto distance = [] (juce::Colour a, juce::Colour b) {
-            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
-        };
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
             {
-                const auto a = with.getPixelAt (x, y);
-                const auto b = without.getPixelAt (x, y);
+                const auto after = with.getPixelAt (x, y);
+                const auto before = without.getPixelAt (x, y);
+                const float change[] = { (float) (after.getRed() - before.getRed()), (float) (after.getGreen() - before.getGreen()), (float) (after.getBlue() - before.getBlue()) };
+                const float towards[] = { (float) (colour.getRed() - before.getRed()), (float) (colour.getGreen() - before.getGreen()), (float) (colour.getBlue() - before.getBlue()) };
 
-                if (distance (a, colour) + 40 < distance (b, colour))
+                const auto dot = change[0] * towards[0] + change[1] * towards[1] + change[2] * towards[2];
+                const auto towardsSquared = towards[0] * towards[0] + towards[1] * towards[1] + towards[2] * towards[2];
+
+                if (towardsSquared < 400.0f)
+                    continue;
+
+                const auto coverage = dot / towardsSquared;
+                auto residualSquared = 0.0f, changeSquared = 0.0f;
+
+                for (int c = 0; c < 3; ++c)
+                {
+                    const auto off = change[c] - coverage * towards[c];
+                    residualSquared += off * off;
+                    changeSquared += change[c] * change[c];
+                }
+
+                if (coverage > 0.15f && residualSquared < 0.04f * changeSquared)
                     found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : found.getUnion ({ x, y, 1, 1 });
             }
 
