@@ -3,6 +3,7 @@
 #include "Parameter.h"
 #include "PluginParameter.h"
 #include "ValueTreeStreamCheck.h"
+#include "editor/PluginEditor.h"
 
 #include "resources/KelvoBinaryData.h"
 
@@ -275,7 +276,7 @@ bool PluginProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::hasEditor() const { return true; }

@@ -1,0 +1,24 @@
+#include "PanelPicture.h"
+
+juce::Image decodePanelPicture (const void* data, size_t size, juce::Rectangle<int> panelBounds, float displayScale)
+{
+    const auto full = juce::ImageFileFormat::loadFrom (data, size);
+
+    if (! full.isValid() || panelBounds.isEmpty())
+        return full;
+
+    const auto target = (panelBounds.withZeroOrigin().toFloat() * displayScale).toNearestInt();
+    juce::Image scaled (full.getFormat(), target.getWidth(), target.getHeight(), false);
+
+    juce::Graphics g (scaled);
+    g.drawImage (full, target.toFloat());
+    return scaled;
+}
+
+float mainDisplayScale()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+
+    return 1.0f;
+}

@@ -1,0 +1,321 @@
+#include "PluginEditor.h"
+
+#include "PanelPicture.h"
+#include "engine/PluginParameter.h"
+#include "engine/PluginProcessor.h"
+#include "resources/KelvoBinaryData.h"
+
+#include <cmath>
+
+namespace
+{
+namespace Colour
+{
+    const juce::Colour gainValue { 0xffffffff };
+    const juce::Colour stripBackground { 0xff2e303c };
+    const juce::Colour stripFill { 0xfffa9673 };
+    const juce::Colour caption { 0xfff5f5f5 };
+    const juce::Colour value { 0xfff96565 };
+    const juce::Colour modeName { 0xfffa9673 };
+    const juce::Colour knobValue { 0xffd2d2d2 };
+} // namespace Colour
+
+constexpr float textHeight = 11.0f;
+
+/** Captions, each centred in a box given as fractions of the window. */
+const struct
+{
+    const char* text;
+    juce::Rectangle<float> box;
+} captions[] = {
+    { "Thresh", { 0.309f, 0.235f, 0.05f, 0.005f } },
+    { "GR", { 0.446f, 0.235f, 0.05f, 0.005f } },
+    { "Compression:", { 0.48f, 0.23f, 0.1f, 0.005f } },
+    { "Knee:", { 0.695f, 0.72f, 0.05f, 0.005f } },
+    { "Compression Ratio:", { 0.333f, 0.845f, 0.12f, 0.005f } },
+    { "Auto Makeup:", { 0.55f, 0.845f, 0.09f, 0.005f } },
+    { "Sidechain:", { 0.665f, 0.845f, 0.09f, 0.005f } },
+    { "Out:", { 0.705f, 0.23f, 0.05f, 0.005f } },
+};
+
+/** The main panel's bounds in the fixed window, as the base's layout rounds them. */
+juce::Rectangle<int> mainPanelBounds()
+{
+    return (juce::Rectangle<float> (0.0f, 0.1f, 1.0f, 0.9f)
+            * juce::Point<float> ((float) PluginEditor::windowWidth, (float) PluginEditor::windowHeight))
+        .toNearestInt();
+}
+
+juce::Image panelPicture (const char* data, int size)
+{
+    return decodePanelPicture (data, (size_t) size, mainPanelBounds(), mainDisplayScale());
+}
+
+juce::String valueTextOf (juce::Slider& slider)
+{
+    return slider.getTextFromValue (slider.getValue());
+}
+} // namespace
+
+const juce::StringArray PluginEditor::listenedParameterIds {
+    "midSideMode", "midSideProcess", "stereoThreshold", "sideThreshold", "midThreshold",
+    "stereoRatio", "sideRatio", "midRatio", "stereoAutoGain", "sideAutoGain",
+    "midAutoGain", "stereoMakeUp", "sideMakeUp", "midMakeUp", "outGain"
+};
+
+PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
+    : KelvoEffectBaseGUI (processorToEdit, panelPicture (BinaryData::KelvoCompBackground_png, BinaryData::KelvoCompBackground_pngSize)),
+      gainReductionSource (&dynamic_cast<PluginProcessor&> (processorToEdit).gainReductionDb),
+      effectProcessor (processorToEdit),
+      apvts (processorToEdit.getState()),
+      stereoGUI (apvts, CompressorGUI::Stereo, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight),
+      midGUI (apvts, CompressorGUI::Mid, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight),
+      sideGUI (apvts, CompressorGUI::Side, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight)
+{
+    stereoImage = panelPicture (BinaryData::KelvoCompStereo_png, BinaryData::KelvoCompStereo_pngSize);
+    midImage = panelPicture (BinaryData::KelvoCompMid_png, BinaryData::KelvoCompMid_pngSize);
+    sideImage = panelPicture (BinaryData::KelvoCompSide_png, BinaryData::KelvoCompSide_pngSize);
+
+    midSideModeButton = std::make_unique<ImageToggleButton> (apvts, "midSideMode", ImageToggleButton::Large);
+    addAndMakeVisible (*midSideModeButton);
+    midSideProcessButton = std::make_unique<ImageToggleButton> (apvts, "midSideProcess", ImageToggleButton::Large);
+    addAndMakeVisible (*midSideProcessButton);
+
+    mainPanel.addChildComponent (stereoGUI);
+    mainPanel.addChildComponent (midGUI);
+    mainPanel.addChildComponent (sideGUI);
+
+    for (const auto& id : listenedParameterIds)
+        effectProcessor.getState().addParameterListener (id, this);
+
+    mainPanel.analyser = std::make_unique<SpectrumAnalyzer> (&effectProcessor.inputFifo, &effectProcessor.outputFifo, effectProcessor.sampleRate, false);
+    mainPanel.addAndMakeVisible (*mainPanel.analyser);
+
+    addAndMakeVisible (curveBox);
+    curveBox.setLookAndFeel (&curveLookAndFeel);
+    curveBox.addItemList (qo::compressorCurves, 1);
+    curveAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, "curve", curveBox);
+
+    topPanel.oversamplingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, "oversampling", topPanel.oversamplingBox);
+
+    triggerAsyncUpdate();
+    setSize (windowWidth, windowHeight);
+}
+
+PluginEditor::~PluginEditor()
+{
+    curveBox.setLookAndFeel (nullptr);
+
+    for (const auto& id : listenedParameterIds)
+        effectProcessor.getState().removeParameterListener (id, this);
+}
+
+void PluginEditor::paint (juce::Graphics&)
+{
+}
+
+juce::Rectangle<int> PluginEditor::relativeArea (float x, float y, float width, float height) const
+{
+    return (juce::Rectangle<float> (x, y, width, height) * juce::Point<float> ((float) getWidth(), (float) getHeight())).toNearestInt();
+}
+
+void PluginEditor::resized()
+{
+    layOutFrame();
+
+    stereoGUI.setBoundsRelative (0.1f, 0.08f, 0.8f, 0.85f);
+    midGUI.setBounds (stereoGUI.getBounds());
+    sideGUI.setBounds (stereoGUI.getBounds());
+    mainPanel.analyser->setBoundsRelative (0.47f, 0.195f, 0.325f, 0.46f);
+
+    midSideModeButton->setBoundsRelative (0.815f, 0.21f, 0.065f, 0.195f);
+    midSideProcessButton->setBoundsRelative (0.815f, 0.475f, 0.065f, 0.195f);
+    curveBox.setBoundsRelative (0.458f, 0.7f, 0.028f, 0.06f);
+
+    inValueArea = relativeArea (0.043f, 0.895f, 0.05f, 0.04f);
+    outValueArea = relativeArea (0.91f, 0.895f, 0.05f, 0.04f);
+}
+
+CompressorGUI& PluginEditor::getVisiblePanel() noexcept
+{
+    if (! midSideModeButton->getToggleState())
+        return stereoGUI;
+
+    return midSideProcessButton->getToggleState() ? sideGUI : midGUI;
+}
+
+juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
+{
+    return relativeArea (0.467f, 0.295f, 0.006f, 0.382f);
+}
+
+void PluginEditor::timerCallback()
+{
+    // Changes made away from the message thread arrive here, at most 16 ms late.
+    if (modeUpdateRequested.exchange (false, std::memory_order_acq_rel))
+        showPanelOfCurrentMode();
+
+    if (repaintRequested.exchange (false, std::memory_order_acq_rel))
+        repaintWholeWindow();
+
+    mainPanel.inputMeter->repaint();
+    mainPanel.outputMeter->repaint();
+
+    auto& panel = getVisiblePanel();
+    panel.repaint (panel.meter.getBounds());
+
+    repaint (inValueArea);
+    repaint (outValueArea);
+    repaint (getGainReductionStripArea());
+}
+
+void PluginEditor::parameterChanged (const juce::String& parameterID, float)
+{
+    const auto isModeParameter = parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess");
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (isModeParameter)
+            triggerAsyncUpdate();
+
+        repaintWholeWindow();
+        return;
+    }
+
+    // Host automation, possibly on the audio thread: only lock-free flags, never a message.
+    if (isModeParameter)
+        modeUpdateRequested.store (true, std::memory_order_release);
+
+    repaintRequested.store (true, std::memory_order_release);
+}
+
+void PluginEditor::handleAsyncUpdate()
+{
+    showPanelOfCurrentMode();
+}
+
+void PluginEditor::showPanelOfCurrentMode()
+{
+    stereoGUI.setVisible (false);
+    midGUI.setVisible (false);
+    sideGUI.setVisible (false);
+
+    const auto midSide = apvts.getRawParameterValue ("midSideMode")->load() != 0.0f;
+    midSideProcessButton->setEnabled (midSide);
+
+    auto* panel = &stereoGUI;
+    auto* picture = &stereoImage;
+
+    if (midSide)
+    {
+        const auto showSide = apvts.getRawParameterValue ("midSideProcess")->load() != 0.0f;
+        panel = showSide ? &sideGUI : &midGUI;
+        picture = showSide ? &sideImage : &midImage;
+    }
+
+    mainPanel.backgroundImage = *picture;
+    panel->setVisible (true);
+
+    // The analyser lies behind the panel's controls; the meters and faders stay in front.
+    panel->toBack();
+    mainPanel.analyser->toBack();
+}
+
+void PluginEditor::repaintWholeWindow()
+{
+    ++wholeWindowRepaints;
+    repaint();
+}
+
+juce::String PluginEditor::outputGainText (float linearGain)
+{
+    auto decibels = -100.0f;
+
+    if (linearGain > 0.0f)
+        decibels = juce::jmax (-100.0f, 20.0f * std::log10 (linearGain));
+
+    return juce::String (decibels, 2) + " dB";
+}
+
+//==============================================================================
+void PluginEditor::paintOverChildren (juce::Graphics& g)
+{
+    g.setFont (g.getCurrentFont().withHeight (textHeight));
+
+    // A dialog covers the window: its box is all that is written.
+    if (savePresetOverlay->isVisible() || deleteOverlay->isVisible())
+        return;
+
+    paintGainValues (g);
+    paintGainReductionStrip (g);
+    paintCaptions (g);
+    paintPanelValues (g);
+}
+
+void PluginEditor::paintGainValues (juce::Graphics& g)
+{
+    g.setColour (Colour::gainValue);
+    g.drawFittedText (valueTextOf (*mainPanel.inGainSlider), inValueArea, juce::Justification::centred, 1);
+    g.drawFittedText (valueTextOf (*mainPanel.outGainSlider), outValueArea, juce::Justification::centred, 1);
+}
+
+void PluginEditor::paintGainReductionStrip (juce::Graphics& g)
+{
+    const auto strip = getGainReductionStripArea();
+    g.setColour (Colour::stripBackground);
+    g.fillRect (strip);
+
+    // The fill hangs from the top of the strip: -100 dB fills all of it, 0 dB and above nothing.
+    const auto reductionDb = gainReductionSource->get();
+    const auto fraction = juce::jmax (0.0f, reductionDb * -0.382f * 0.01f);
+    g.setColour (Colour::stripFill);
+    g.fillRect (strip.withHeight (juce::roundToInt ((float) getHeight() * fraction)));
+}
+
+void PluginEditor::paintCaptions (juce::Graphics& g)
+{
+    g.setColour (Colour::caption);
+
+    const auto curveBounds = curveBox.getBounds().toFloat();
+    g.drawText ("Curve", curveBounds.translated (-curveBounds.getWidth() - 2.0f, 0.0f), juce::Justification::right, true);
+
+    for (const auto& caption : captions)
+        drawCentred (g, caption.text, caption.box);
+}
+
+void PluginEditor::paintPanelValues (juce::Graphics& g)
+{
+    auto& panel = getVisiblePanel();
+    const auto modeName = &panel == &sideGUI ? "Side" : &panel == &midGUI ? "Mid" : "Stereo";
+    const auto thresholdText = valueTextOf (*panel.thresholdKnob);
+
+    const struct
+    {
+        juce::String text;
+        juce::Colour colour;
+        juce::Rectangle<float> box;
+    } values[] = {
+        { valueTextOf (*panel.ratioKnob), Colour::value, { 0.37f, 0.845f, 0.15f, 0.005f } },
+        { thresholdText, Colour::value, { 0.306f, 0.27f, 0.05f, 0.005f } },
+        { outputGainText (apvts.getRawParameterValue ("outGain")->load()), Colour::value, { 0.73f, 0.23f, 0.05f, 0.005f } },
+        { modeName, Colour::modeName, { 0.54f, 0.23f, 0.1f, 0.005f } },
+        { panel.autoGainButton->getToggleState() ? "Enabled" : "Disabled", Colour::value, { 0.57f, 0.845f, 0.15f, 0.005f } },
+        // The threshold and make-up once more, in grey under their knobs.
+        { thresholdText, Colour::knobValue, { 0.121f, 0.474f, 0.05f, 0.01f } },
+        { valueTextOf (*panel.makeUpKnob), Colour::knobValue, { 0.122f, 0.823f, 0.05f, 0.01f } },
+    };
+
+    for (const auto& value : values)
+    {
+        g.setColour (value.colour);
+        drawCentred (g, value.text, value.box);
+    }
+}
+
+void PluginEditor::drawCentred (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> fractionOfWindow) const
+{
+    // The boxes are only a few pixels high: the glyphs overflow them equally above and below,
+    // so a box's vertical middle is where the text's middle lies.
+    const auto box = relativeArea (fractionOfWindow.getX(), fractionOfWindow.getY(), fractionOfWindow.getWidth(), fractionOfWindow.getHeight());
+    g.drawFittedText (text, box, juce::Justification::centred, 1);
+}
