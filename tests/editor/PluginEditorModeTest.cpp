@@ -57,11 +57,13 @@ namespace
     class ModeSwitch : public OpenEditor, public ::testing::WithParamInterface<ModeChange>
     {
     protected:
-        void setMode (Mode mode)
+        static void setModeOf (PluginProcessor& target, Mode mode)
         {
-            setParameterValue (processor, "midSideMode", mode.midSide ? 1.0f : 0.0f);
-            setParameterValue (processor, "midSideProcess", mode.showSide ? 1.0f : 0.0f);
+            setParameterValue (target, "midSideMode", mode.midSide ? 1.0f : 0.0f);
+            setParameterValue (target, "midSideProcess", mode.showSide ? 1.0f : 0.0f);
         }
+
+        void setMode (Mode mode) { setModeOf (processor, mode); }
 
         void changeByClicks (Mode from, Mode to)
         {
@@ -96,8 +98,7 @@ namespace
         void changeByStateRestore (Mode to)
         {
             PluginProcessor other;
-            setParameterValue (other, "midSideMode", to.midSide ? 1.0f : 0.0f);
-            setParameterValue (other, "midSideProcess", to.showSide ? 1.0f : 0.0f);
+            setModeOf (other, to);
 
             juce::MemoryBlock state;
             other.getStateInformation (state);
