@@ -11,7 +11,7 @@ build_dir="$KELVO_ROOT/build/screenshots"
 kelvo_build_targets "$build_dir" KelvoVoro_Standalone \
     -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF -DKELVO_PLUGIN_HOSTING=OFF "$@"
 
-"$KELVO_ROOT/scripts/with-private-display.sh" python3 "$KELVO_ROOT/tests/standalone/screenshots.py" \
+"$KELVO_ROOT/scripts/with-private-display.sh" python3 -B "$KELVO_ROOT/tests/standalone/screenshots.py" \
     --app "$build_dir/KelvoVoro_artefacts/Release/Standalone/Kelvo Voro" \
     --factory-presets "$KELVO_ROOT/resources/FactoryPresets.xml" \
     --out "$KELVO_ROOT/docs/screenshots"

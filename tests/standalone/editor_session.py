@@ -31,8 +31,8 @@ class Layout:
 
     THRESHOLD_KNOB = Box(150, 104, 67, 67)
     PAD = Box(433, 111, 142, 144)
-    THRESHOLD_LINE = Box(620, 94, 345, 172)
-    # A strip of the labelled threshold line left of its caption pill, and the line's travel.
+    # A strip of the labelled threshold line (620, 94, 345 x 172) left of its caption pill, and
+    # the line's travel.
     THRESHOLD_LINE_STRIP = Box(625, 94, 75, 172)
     THRESHOLD_TRAVEL = (102, 258)
     THRESHOLD_RANGE = (-40.0, 0.0)
@@ -79,8 +79,9 @@ def mode_of(values):
 # Probes -------------------------------------------------------------------------------------------
 
 def lit_caption(shot, captions):
+    """Which of a toggle's two captions is lit: "left", "right", None or "both"."""
     left, right = (shot.count(box, warm) > 8 for box in captions)
-    return "left" if left and not right else "right" if right and not left else None if not (left or right) else "both"
+    return {(True, False): "left", (False, True): "right", (False, False): None, (True, True): "both"}[(left, right)]
 
 
 def mode_problems(shot, mode):
@@ -111,6 +112,12 @@ def expected_threshold_line_y(threshold):
     low, high = Layout.THRESHOLD_RANGE
     top, bottom = Layout.THRESHOLD_TRAVEL
     return top + (bottom - top) * (high - threshold) / (high - low)
+
+
+def threshold_at_line_y(y):
+    low, high = Layout.THRESHOLD_RANGE
+    top, bottom = Layout.THRESHOLD_TRAVEL
+    return high - (y - top) * (high - low) / (bottom - top)
 
 
 def dot_centre(shot):
@@ -254,9 +261,7 @@ class EditorSession:
             return found
 
         shot = self.expect("the threshold knob turns and the threshold line moves down", problems)
-        low, high = Layout.THRESHOLD_RANGE
-        top, bottom = Layout.THRESHOLD_TRAVEL
-        shown = high - (threshold_line_y(shot) - top) * (high - low) / (bottom - top)
+        shown = threshold_at_line_y(threshold_line_y(shot))
         self.expect("the pad's dot follows the threshold", lambda s: threshold_problems(s, shown))
         return shown
 

@@ -9,10 +9,12 @@ coordinates, whose origin is found on the screen below the Standalone's title ba
 Every wait polls against a deadline, so nothing here can hang.
 """
 
+import argparse
 import os
 import re
 import struct
 import subprocess
+import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 import zlib
@@ -149,9 +151,6 @@ class Screenshot:
             return None
 
         return Box(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
-
-    def rows_matching(self, box, predicate):
-        return [y for y in range(box.y, box.bottom) if any(predicate(self.pixel(x, y)) for x in range(box.x, box.right))]
 
     def count_different(self, other, box, tolerance=24):
         same = near((0, 0, 0), tolerance)
@@ -360,14 +359,28 @@ def read_standalone_state(settings_file):
 
 # The application -----------------------------------------------------------------------------
 
+def parse_arguments(description, folder_option, folder_help):
+    """The command line of a program that runs the Standalone: the executable, the factory
+    presets it embeds and a folder for what the program writes (created here)."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--app", required=True, help="the Standalone executable")
+    parser.add_argument("--factory-presets", required=True, help="resources/FactoryPresets.xml")
+    parser.add_argument(folder_option, required=True, dest="folder", help=folder_help)
+    arguments = parser.parse_args()
+    os.makedirs(arguments.folder, exist_ok=True)
+    return arguments
+
+
 class StandaloneApp:
-    """The Standalone application, started with its own home and XDG folders, and its window."""
+    """The Standalone application and its window, started with a temporary home and XDG
+    folders of its own. Used in a `with` block, which stops it and removes the folders."""
 
     WINDOW_NAME = "Kelvo Voro"
 
-    def __init__(self, executable, home):
+    def __init__(self, executable):
         self.executable = executable
-        self.home = home
+        self.home_folder = tempfile.TemporaryDirectory(prefix="kelvo-standalone-")
+        self.home = self.home_folder.name
         self.process = None
         self.log = None
         self.window = None
@@ -452,3 +465,10 @@ class StandaloneApp:
 
         if self.log is not None:
             self.log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+        self.home_folder.cleanup()

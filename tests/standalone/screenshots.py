@@ -6,13 +6,12 @@ picture is taken, so a picture never shows a state the window did not reach.
 Run it on a display with a window manager (scripts/render-screenshots.sh does).
 """
 
-import argparse
 import os
 import sys
-import tempfile
 
 from editor_session import EditorSession, Layout
-from kelvo_window import EDITOR_HEIGHT, EDITOR_WIDTH, Box, CheckFailed, Pointer, StandaloneApp, read_factory_presets
+from kelvo_window import (EDITOR_HEIGHT, EDITOR_WIDTH, Box, CheckFailed, Pointer, StandaloneApp, parse_arguments,
+                          read_factory_presets)
 
 FACTORY_PRESET = "Bass"
 PRESET_NAME = "My mix"
@@ -64,23 +63,15 @@ def render(app, factory_presets, folder, log_path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--app", required=True, help="the Standalone executable")
-    parser.add_argument("--factory-presets", required=True, help="resources/FactoryPresets.xml")
-    parser.add_argument("--out", required=True, help="folder for the pictures")
-    arguments = parser.parse_args()
-    os.makedirs(arguments.out, exist_ok=True)
+    arguments = parse_arguments(__doc__.splitlines()[0], "--out", "folder for the pictures")
 
-    with tempfile.TemporaryDirectory(prefix="kelvo-screenshots-") as home:
-        app = StandaloneApp(arguments.app, home)
-
+    with StandaloneApp(arguments.app) as app:
         try:
-            render(app, read_factory_presets(arguments.factory_presets), arguments.out, os.path.join(home, "app.log"))
+            render(app, read_factory_presets(arguments.factory_presets), arguments.folder,
+                   os.path.join(app.home, "app.log"))
         except CheckFailed as failure:
             print(f"FAILED: {failure}", file=sys.stderr)
             return 1
-        finally:
-            app.stop()
 
     return 0
 

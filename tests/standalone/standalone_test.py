@@ -7,20 +7,19 @@ stores when it quits. Exits with 1 at the first step that fails, after saving th
 was then.
 
 Run it on a display with a window manager, for example
-    scripts/with-private-display.sh python3 tests/standalone/standalone_test.py --app <Standalone> \
+    scripts/with-private-display.sh python3 -B tests/standalone/standalone_test.py --app <Standalone> \
         --factory-presets resources/FactoryPresets.xml --artifacts <folder>
 """
 
-import argparse
 import os
 import signal
 import sys
-import tempfile
 import time
 import traceback
 
-from editor_session import CURVE_ITEMS, EditorSession, Layout, mode_of
-from kelvo_window import CheckFailed, Screenshot, StandaloneApp, read_factory_presets, read_preset_file, read_standalone_state
+from editor_session import CURVE_ITEMS, EditorSession, Layout
+from kelvo_window import (CheckFailed, Screenshot, StandaloneApp, parse_arguments, read_factory_presets, read_preset_file,
+                          read_standalone_state)
 
 PRESET_NAME = "Drive Test"
 KNEE_TEXT = "4.5"
@@ -89,7 +88,6 @@ def drive(app, factory_presets, log_path):
 
     # Loading the user preset after the factory one brought every value back.
     expect_values(f"the state stored at quitting holds the values of \"{PRESET_NAME}\"", state, saved)
-    print(f"  mode of the stored state: {mode_of(state)}")
 
 
 def save_screen(shot, path):
@@ -100,15 +98,9 @@ def save_screen(shot, path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--app", required=True, help="the Standalone executable")
-    parser.add_argument("--factory-presets", required=True, help="resources/FactoryPresets.xml")
-    parser.add_argument("--artifacts", required=True, help="folder for the log and a screenshot of a failure")
-    arguments = parser.parse_args()
-
-    os.makedirs(arguments.artifacts, exist_ok=True)
-    failure_shot = os.path.join(arguments.artifacts, "failure.png")
-    log_path = os.path.join(arguments.artifacts, "standalone.log")
+    arguments = parse_arguments(__doc__.splitlines()[0], "--artifacts", "folder for the log and a screenshot of a failure")
+    failure_shot = os.path.join(arguments.folder, "failure.png")
+    log_path = os.path.join(arguments.folder, "standalone.log")
 
     if os.path.exists(failure_shot):
         os.remove(failure_shot)
@@ -120,9 +112,7 @@ def main():
     signal.alarm(WHOLE_RUN_SECONDS)
     started = time.monotonic()
 
-    with tempfile.TemporaryDirectory(prefix="kelvo-standalone-") as home:
-        app = StandaloneApp(arguments.app, home)
-
+    with StandaloneApp(arguments.app) as app:
         try:
             drive(app, read_factory_presets(arguments.factory_presets), log_path)
         except Exception as failure:
@@ -135,7 +125,6 @@ def main():
             return 1
         finally:
             signal.alarm(0)
-            app.stop()
 
     print(f"The Standalone went through every step in {time.monotonic() - started:.1f} s")
     return 0
