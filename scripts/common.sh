@@ -17,7 +17,7 @@ KELVO_BUILD_PACKAGES=(
 
 # What running the tests and building the benchmarks needs on top.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
+    googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick python3
 )
 
 # Installs the given Debian packages that are not installed yet.
