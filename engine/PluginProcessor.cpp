@@ -2,6 +2,7 @@
 
 #include "Parameter.h"
 #include "PluginParameter.h"
+#include "StateValues.h"
 #include "ValueTreeStreamCheck.h"
 
 #include "resources/KelvoBinaryData.h"
@@ -355,8 +356,11 @@ void PluginProcessor::changeProgramName (int, const juce::String&) {}
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes values the host set since the tree's last timer tick.
+    auto state = apvts.copyState();
+    qo::prepareStateForSaving (state, apvts);
+
     juce::MemoryOutputStream stream (destData, false);
-    apvts.copyState().writeToStream (stream);
+    state.writeToStream (stream);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -367,7 +371,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto tree = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
 
     // A tree of another type is not our state; taking it would lose the preset name and the tree type.
-    if (tree.hasType (getPluginNameWithoutSpaces()))
+    if (tree.hasType (getPluginNameWithoutSpaces()) && qo::prepareStateForRestore (tree, apvts))
         apvts.replaceState (tree);
 }
 

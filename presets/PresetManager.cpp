@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include "engine/StateValues.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -142,6 +144,7 @@ bool PresetManager::savePreset (const juce::String& name)
     // copyState flushes parameter values changed since the tree's last timer tick; a plain copy
     // would store them stale, and loading the file back below would then undo them.
     auto state = apvts.copyState();
+    qo::prepareStateForSaving (state, apvts);
     state.setProperty (presetNameProperty, name, nullptr);
 
     const auto xml = state.createXml();
@@ -181,7 +184,7 @@ void PresetManager::loadPreset (const PresetRef& preset)
     }
 
     // Anything but a state of this processor would change the state's type for good.
-    if (! newState.hasType (apvts.state.getType()))
+    if (! newState.hasType (apvts.state.getType()) || ! qo::prepareStateForRestore (newState, apvts))
         return;
 
     apvts.replaceState (newState);

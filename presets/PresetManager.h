@@ -38,8 +38,9 @@ public:
         unchanged and any earlier file of that name is intact. */
     bool savePreset (const juce::String& name);
 
-    /** Replaces the state with the preset. A refused name, a missing or unreadable file, or a
-        tree that is not a state of this processor changes nothing. */
+    /** Replaces the state with the preset. A refused name, a missing or unreadable file, a tree
+        that is not a state of this processor, or one holding a parameter value that is not a
+        finite number, changes nothing. A value outside its parameter's range is clamped. */
     void loadPreset (const PresetRef& preset);
 
     /** Deletes the user preset file of that name and clears the current name. Refuses (and
