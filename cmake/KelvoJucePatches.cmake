@@ -64,8 +64,9 @@ function (_kelvo_prepare_patched_juce modules_dir)
 
     foreach (patch_file IN LISTS KELVO_JUCE_PATCHES)
         execute_process (
-            COMMAND "${KELVO_PATCH_PROGRAM}" -p1 --forward --batch --fuzz=0 --no-backup-if-mismatch
-                    --input "${patch_file}"
+            # Options both GNU and BSD patch know: strip one level, never reverse, never ask,
+            # no fuzz: a hunk applies where its whole context matches, or the step fails.
+            COMMAND "${KELVO_PATCH_PROGRAM}" -p1 -N -t -F 0 -i "${patch_file}"
             WORKING_DIRECTORY "${KELVO_PATCHED_JUCE_DIR}"
             RESULT_VARIABLE result
             OUTPUT_VARIABLE output
