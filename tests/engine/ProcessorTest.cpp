@@ -1,3 +1,4 @@
+#include "ParameterIds.h"
 #include "engine/Parameter.h"
 #include "engine/PluginProcessor.h"
 
@@ -313,15 +314,6 @@ TEST_F (ProcessorState, UnknownExtraChildIsIgnored)
 
 namespace
 {
-/** Every parameter id a state holds. */
-const char* const allParameterIds[] = {
-    "inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling", "stereoThreshold",
-    "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp", "stereoWet", "stereoAutoGain",
-    "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp", "midWet",
-    "midAutoGain", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease",
-    "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
-};
-
 juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
 {
     juce::MemoryOutputStream stream;
@@ -373,7 +365,7 @@ TEST_P (NonFiniteStateValue, RefusesTheWholeStateAndTheOutputStaysFinite)
             ASSERT_TRUE (std::isfinite (block.getSample (channel, i))) << id;
 }
 
-INSTANTIATE_TEST_SUITE_P (Processor, NonFiniteStateValue, ::testing::ValuesIn (allParameterIds),
+INSTANTIATE_TEST_SUITE_P (Processor, NonFiniteStateValue, ::testing::ValuesIn (kelvo::test::parameterIds),
                           [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
 
 struct OutOfRangeCase

@@ -2,6 +2,7 @@
 // does, and checks what a host sees: buses, parameters, texts, state and audio.
 
 #include "HostedBundles.h"
+#include "ParameterIds.h"
 #include "MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,13 +24,7 @@ using kelvo::test::loadBundle;
 using kelvo::test::renderThrough;
 
 
-const char* const expectedIds[] = {
-    "inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling", "stereoThreshold",
-    "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp", "stereoWet", "stereoAutoGain",
-    "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp", "midWet",
-    "midAutoGain", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease",
-    "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
-};
+const auto& expectedIds = kelvo::test::parameterIds;
 
 const char* const expectedNames[] = {
     "Input Gain", "Curve", "Mode", "Process", "OverSampling", "OverSampling", "Threshold", "Ratio", "Knee", "Attack",

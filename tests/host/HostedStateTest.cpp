@@ -3,6 +3,7 @@
 // and neither crashes nor lets a non-finite number reach its output.
 
 #include "HostedBundles.h"
+#include "ParameterIds.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -14,14 +15,6 @@
 namespace
 {
 using kelvo::test::Format;
-
-const char* const allParameterIds[] = {
-    "inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling", "stereoThreshold",
-    "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp", "stereoWet", "stereoAutoGain",
-    "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp", "midWet",
-    "midAutoGain", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease",
-    "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
-};
 
 /** The plug-in's own state (what its getStateInformation writes): every parameter at its default,
     except one value that is set to anything at all. */
@@ -156,7 +149,7 @@ TEST_P (HostedState, RefusesAStateHoldingANonFiniteValueForAnyParameter)
     const double nonFinite[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity() };
 
-    for (const auto* id : allParameterIds)
+    for (const auto* id : kelvo::test::parameterIds)
         for (auto value : nonFinite)
             expectRefused (hostStateHolding (pluginStateWith (id, value)), juce::String (id) + " = " + juce::String (value));
 

@@ -1,3 +1,4 @@
+#include "ParameterIds.h"
 #include "PresetStoreFixture.h"
 
 #include "TestEnvironment.h"
@@ -382,13 +383,7 @@ TEST_P (NonFinitePresetValue, RefusesThePresetAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Table, NonFinitePresetValue,
-    ::testing::Values ("inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling",
-                       "stereoThreshold", "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp",
-                       "stereoWet", "stereoAutoGain", "stereoSidechain", "midThreshold", "midRatio", "midKnee",
-                       "midAttack", "midRelease", "midMakeUp", "midWet", "midAutoGain", "midSidechain", "sideThreshold",
-                       "sideRatio", "sideKnee", "sideAttack", "sideRelease", "sideMakeUp", "sideWet", "sideAutoGain",
-                       "sideSidechain", "outGain"),
+    Table, NonFinitePresetValue, ::testing::ValuesIn (kelvo::test::parameterIds),
     [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
 
 TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
