@@ -33,7 +33,10 @@ namespace
             auto* samples = buffer.getWritePointer (channel);
 
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-sampleCeiling, sampleCeiling, samples[i]) : 0.0f;
+            {
+                const auto sample = samples[i];
+                samples[i] = std::isfinite (sample) ? juce::jlimit (-sampleCeiling, sampleCeiling, sample) : 0.0f;
+            }
         }
     }
 

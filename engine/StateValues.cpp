@@ -11,6 +11,8 @@ namespace
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
+    using Parameter = juce::RangedAudioParameter;
+
     /** Calls visit (child, parameter, value) for every child that holds a value for one of the
         parameters, the value read as the framework reads it. */
     template <typename Visitor>
@@ -30,13 +32,13 @@ namespace
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
     auto allFinite = true;
-    forEachParameterValue (state, parameters, [&] (juce::ValueTree&, juce::RangedAudioParameter&, double value)
+    forEachParameterValue (state, parameters, [&] (juce::ValueTree&, Parameter&, double value)
                            { allFinite = allFinite && std::isfinite (value); });
 
     if (! allFinite)
         return false;
 
-    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, juce::RangedAudioParameter& parameter, double value)
+    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
     {
         const auto& range = parameter.getNormalisableRange();
         const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value);
@@ -50,7 +52,7 @@ bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTr
 
 void prepareStateForSaving (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
-    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, juce::RangedAudioParameter& parameter, double value)
+    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
     {
         if (! std::isfinite (value))
             child.setProperty (valueProperty, parameter.convertFrom0to1 (parameter.getDefaultValue()), nullptr);

@@ -61,7 +61,8 @@ namespace
 
             for (;;)
             {
-                const auto count = ::read (descriptor, static_cast<char*> (bytes.getData()) + total, bytes.getSize() - total);
+                auto* unread = static_cast<char*> (bytes.getData()) + total;
+                const auto count = ::read (descriptor, unread, bytes.getSize() - total);
 
                 if (count <= 0)
                 {

@@ -115,8 +115,8 @@ TEST (CompressorDSP, SidechainHighPassStaysStableAtEveryProcessingRate)
         std::vector<float> step (static_cast<size_t> (rate), 1.0f);
         filter.process (step.data(), step.size());
 
-        const auto peak = *std::max_element (step.begin(), step.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
-        EXPECT_LE (std::abs (peak), 1.0f) << rate;
+        const auto louder = [] (float a, float b) { return std::abs (a) < std::abs (b); };
+        EXPECT_LE (std::abs (*std::max_element (step.begin(), step.end(), louder)), 1.0f) << rate;
         EXPECT_LT (std::abs (step.back()), 1.0e-3f) << rate;
         EXPECT_NEAR (filter.getMagnitudeForFrequency (20.0, rate), 0.5, 1.0e-6) << rate;
     }

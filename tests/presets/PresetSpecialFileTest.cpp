@@ -40,6 +40,13 @@ void finishesWithin (std::chrono::seconds limit, const char* what, const std::fu
     worker.join();
 }
 
+/** The blanks that take a text to a size in bytes. */
+juce::String blanksToMake (const juce::String& text, juce::int64 size)
+{
+    const auto missing = size - static_cast<juce::int64> (text.getNumBytesAsUTF8());
+    return juce::String::repeatedString (" ", static_cast<int> (missing));
+}
+
 enum class Entry
 {
     fifo,
@@ -82,7 +89,7 @@ protected:
             {
                 // A preset the store would load, but for blanks that take it one byte over.
                 auto text = loadablePresetText;
-                text << juce::String::repeatedString (" ", static_cast<int> (presetSizeCap + 1 - static_cast<juce::int64> (text.getNumBytesAsUTF8())));
+                text << blanksToMake (text, presetSizeCap + 1);
                 ASSERT_TRUE (juce::File (path).replaceWithText (text, false, false, nullptr));
                 ASSERT_EQ (juce::File (path).getSize(), presetSizeCap + 1);
                 break;
@@ -116,7 +123,8 @@ TEST_P (SpecialPresetFile, IsLeftOutOfTheListsAndRefusedOnLoadWithoutWaiting)
     });
 
     EXPECT_EQ (userPresets, juce::StringArray ("Ordinary")) << c;
-    EXPECT_TRUE (std::none_of (allPresets.begin(), allPresets.end(), [] (const PresetRef& p) { return p.name == "x"; })) << c;
+    const auto isTheEntry = [] (const PresetRef& preset) { return preset.name == "x"; };
+    EXPECT_TRUE (std::none_of (allPresets.begin(), allPresets.end(), isTheEntry)) << c;
 
     finishesWithin (std::chrono::seconds (5), "loading the preset", [&] { store().loadPreset ({ "x", false }); });
 
@@ -151,7 +159,7 @@ TEST_F (PresetStoreTest, APresetOfExactly1MiBIsStillAPreset)
     store().loadPreset ({ "Metal", true });
     ASSERT_TRUE (store().savePreset ("Original"));
     auto text = presetFolder().getChildFile ("Original.preset").loadFileAsString();
-    text << juce::String::repeatedString (" ", static_cast<int> (presetSizeCap - static_cast<juce::int64> (text.getNumBytesAsUTF8())));
+    text << blanksToMake (text, presetSizeCap);
     const auto padded = presetFolder().getChildFile ("Padded.preset");
     ASSERT_TRUE (padded.replaceWithText (text, false, false, nullptr));
     ASSERT_EQ (padded.getSize(), presetSizeCap);
