@@ -271,7 +271,8 @@ TEST_P (HostedRealtime, ProcessNeitherAllocatesNorWaitsAndLocksOnlyWhereTheFrame
     }
 
     std::ostringstream report;
-    report << offences.size() << " of " << numBlocks << " blocks broke real-time rules; in all: " << total;
+    report << offences.size() << " of " << numBlocks << " blocks allocated, freed or waited, or locked beyond the "
+           << "framework's callback lock and its parameter notification locks; in all: " << total;
 
     for (size_t i = 0; i < std::min<size_t> (offences.size(), 10); ++i)
         report << "\n  block " << offences[i].block << " (" << offences[i].changes
