@@ -7,12 +7,7 @@ namespace
     using Block = KelvoCompressorDSP::Block;
     using Context = juce::dsp::ProcessContextReplacing<float>;
 
-    constexpr float defaultSidechainCutoff = 20.0f;
-
-    juce::dsp::IIR::Coefficients<float>::Ptr makeSecondOrderCoefficients()
-    {
-        return new juce::dsp::IIR::Coefficients<float> (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    }
+    constexpr double defaultSidechainCutoff = 20.0;
 
     /** The first numSamples samples of every channel of a prepared buffer. */
     Block viewOf (juce::AudioBuffer<float>& buffer, size_t numSamples)
@@ -25,11 +20,6 @@ namespace
         buffer.setSize (numChannels, numSamples, false, true, false);
     }
 } // namespace
-
-KelvoCompressorDSP::KelvoCompressorDSP()
-    : stereoFilter (makeSecondOrderCoefficients())
-{
-}
 
 void KelvoCompressorDSP::prepare (double hostRate, int maximumBlockSize, int numChannels, int maximumOversamplingFactor)
 {
@@ -46,29 +36,18 @@ void KelvoCompressorDSP::prepare (double hostRate, int maximumBlockSize, int num
     allocate (sideSidechainBuffer, 1, capacity);
     allocate (stereoSidechainBuffer, numChannels, capacity);
 
-    // The mono filters start with the framework's first-order default; give them a second-order
-    // set of their own now, so that designing into it later never allocates.
-    if (midFilter.coefficients->getFilterOrder() != 2)
-        midFilter.coefficients = makeSecondOrderCoefficients();
-
-    if (sideFilter.coefficients->getFilterOrder() != 2)
-        sideFilter.coefficients = makeSecondOrderCoefficients();
-
     setProcessingRate (hostRate);
 
-    for (auto* coefficients : { stereoFilter.state.get(), midFilter.coefficients.get(), sideFilter.coefficients.get() })
-        designSidechainHighPass (*coefficients, defaultSidechainCutoff, processingRate);
-
-    const juce::dsp::ProcessSpec filterSpec { hostRate, static_cast<juce::uint32> (capacity),
-                                              static_cast<juce::uint32> (numChannels) };
-    stereoFilter.prepare (filterSpec);
-    midFilter.prepare (filterSpec);
-    sideFilter.prepare (filterSpec);
+    for (auto* filter : { &stereoFilter, &midFilter, &sideFilter })
+    {
+        filter->design (defaultSidechainCutoff, processingRate);
+        filter->reset();
+    }
 }
 
 void KelvoCompressorDSP::setProcessingRate (double rate) noexcept
 {
-    processingRate = static_cast<float> (rate);
+    processingRate = rate;
 
     for (auto* stage : { &stereoCompressor, &midCompressor, &sideCompressor })
         stage->setSampleRate (rate);
@@ -120,11 +99,11 @@ void KelvoCompressorDSP::processStereo (Block block, const CompressorSettings& s
     if (numChannels > 1)
         sidechain.multiplyBy (1.0f / static_cast<float> (numChannels));
 
-    designSidechainHighPass (*stereoFilter.state, settings.sidechain, processingRate);
+    stereoFilter.design (settings.sidechain, processingRate);
     stereoCompressor.settings = settings;
     stereoCompressor.mode = curveIndex;
 
-    stereoFilter.process (Context (sidechain));
+    stereoFilter.process (mean, numSamples);
     stereoCompressor.processWithSidechain (Context (block), Context (sidechain));
 
     currentGainReductionDb = gainToDecibels (stereoCompressor.outputGain);
@@ -154,10 +133,10 @@ void KelvoCompressorDSP::processMidSide (Block block, const CompressorSettings& 
     midSidechain.copyFrom (mid);
     sideSidechain.copyFrom (side);
 
-    designSidechainHighPass (*midFilter.coefficients, midSettings.sidechain, processingRate);
-    designSidechainHighPass (*sideFilter.coefficients, sideSettings.sidechain, processingRate);
-    midFilter.process (Context (midSidechain));
-    sideFilter.process (Context (sideSidechain));
+    midFilter.design (midSettings.sidechain, processingRate);
+    sideFilter.design (sideSettings.sidechain, processingRate);
+    midFilter.process (midSidechain.getChannelPointer (0), numSamples);
+    sideFilter.process (sideSidechain.getChannelPointer (0), numSamples);
 
     midCompressor.settings = midSettings;
     sideCompressor.settings = sideSettings;
@@ -175,25 +154,6 @@ void KelvoCompressorDSP::processMidSide (Block block, const CompressorSettings& 
 
     const auto& shown = midSideProcessOn ? sideCompressor : midCompressor;
     currentGainReductionDb = gainToDecibels (shown.outputGain);
-}
-
-void KelvoCompressorDSP::designSidechainHighPass (Coefficients& target, float cutoff, float rate) noexcept
-{
-    jassert (target.coefficients.size() == 5);
-
-    // Designed in double precision: at 8x oversampling a 20 Hz pole sits so close to z = 1 that
-    // a single-precision design moves the cutoff audibly; only the stored values are rounded.
-    const auto n = std::tan (juce::MathConstants<double>::pi * static_cast<double> (cutoff) / static_cast<double> (rate));
-    const auto nSquared = n * n;
-    const auto c = 1.0 / (2.0 * n + 1.0 + nSquared);
-
-    // Stored normalised by a0 = 1: b0, b1, b2, a1, a2.
-    auto* stored = target.getRawCoefficients();
-    stored[0] = static_cast<float> (c);
-    stored[1] = static_cast<float> (-2.0 * c);
-    stored[2] = static_cast<float> (c);
-    stored[3] = static_cast<float> (2.0 * c * (nSquared - 1.0));
-    stored[4] = static_cast<float> (c * (1.0 - 2.0 * n + nSquared));
 }
 
 float KelvoCompressorDSP::gainToDecibels (float gain) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Compressor.h"
+#include "SidechainHighPass.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -16,9 +17,6 @@ class KelvoCompressorDSP
 {
 public:
     using Block = juce::dsp::AudioBlock<float>;
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
-    KelvoCompressorDSP();
 
     /** Prepares for blocks of up to maximumBlockSize x maximumOversamplingFactor samples of
         numChannels channels, arriving at hostRate until setProcessingRate says otherwise. */
@@ -35,10 +33,6 @@ public:
         currentGainReductionDb. */
     void process (Block block, const CompressorSettings& stereo, const CompressorSettings& mid,
                   const CompressorSettings& side) noexcept;
-
-    /** Writes a second-order high-pass (Q 0.5) into an existing second-order coefficient set,
-        without allocating. */
-    static void designSidechainHighPass (Coefficients& target, float cutoff, float rate) noexcept;
 
     float currentGainReductionDb = 0.0f;
     int curveIndex = 1;
@@ -57,9 +51,10 @@ public:
     juce::AudioBuffer<float> midSidechainBuffer;
     juce::AudioBuffer<float> sideSidechainBuffer;
 
-    juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, Coefficients> stereoFilter;
-    juce::dsp::IIR::Filter<float> midFilter;
-    juce::dsp::IIR::Filter<float> sideFilter;
+    /** The stereo road filters the mean of its channels, so one filter serves all of them. */
+    SidechainHighPass stereoFilter;
+    SidechainHighPass midFilter;
+    SidechainHighPass sideFilter;
 
 private:
     void processStereo (Block block, const CompressorSettings& settings) noexcept;
@@ -68,7 +63,7 @@ private:
 
     static float gainToDecibels (float gain) noexcept;
 
-    float processingRate = 44100.0f;
+    double processingRate = 44100.0;
 };
 
 } // namespace qo

@@ -2,6 +2,7 @@
 
 #include "Parameter.h"
 #include "PluginParameter.h"
+#include "StateValues.h"
 #include "ValueTreeStreamCheck.h"
 #include "editor/PluginEditor.h"
 
@@ -15,17 +16,43 @@ namespace
     /** Gain ramps last 2 ms; the constant is single precision, as it always was. */
     constexpr float gainRampSeconds = 0.002f;
 
-    /** A NaN or infinite sample from the host would ring on in every filter of the road; it is
-        replaced by silence before anything else sees it. */
-    void silenceNonFiniteSamples (juce::AudioBuffer<float>& buffer) noexcept
+    /** The loudest sample the road takes in: +80 dBFS, far above any real signal. Below it, no
+        filter, detector or gain on the road can overflow, whatever the settings. */
+    constexpr float sampleCeiling = 1.0e4f;
+
+    /** Fading the output out and back in when the oversampling factor changes takes this long
+        each way. */
+    constexpr double factorFadeSeconds = 0.001;
+
+    /** A NaN or infinite sample from the host would ring on in every filter of the road: it is
+        replaced by silence before anything else sees it. A finite one is held below the ceiling,
+        so that a burst near the float limit cannot overflow the oversampling filters. */
+    void sanitiseInput (juce::AudioBuffer<float>& buffer) noexcept
     {
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         {
             auto* samples = buffer.getWritePointer (channel);
 
             for (int i = 0; i < buffer.getNumSamples(); ++i)
-                samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            {
+                const auto sample = samples[i];
+                samples[i] = std::isfinite (sample) ? juce::jlimit (-sampleCeiling, sampleCeiling, sample) : 0.0f;
+            }
         }
+    }
+
+    /** A parameter's value as the road may use it: within the parameter's range, or, when it is
+        not a number at all (a host can send a NaN, and the parameter then holds it), the value
+        the road used last. */
+    float saneValue (const juce::AudioParameterFloat& parameter, float previous) noexcept
+    {
+        const auto value = parameter.get();
+        return std::isfinite (value) ? juce::jlimit (parameter.range.start, parameter.range.end, value) : previous;
+    }
+
+    float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
+    {
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
     }
 
     /** Applies a gain that ramps sample by sample while its smoother moves. */
@@ -85,10 +112,13 @@ PluginProcessor::SectionParameters::SectionParameters (juce::AudioProcessorValue
 {
 }
 
-CompressorSettings PluginProcessor::SectionParameters::snapshot() const noexcept
+CompressorSettings PluginProcessor::SectionParameters::snapshot (const CompressorSettings& previous) const noexcept
 {
-    return { threshold->get(), ratio->get(), knee->get(), attack->get(), release->get(),
-             makeUp->get(), wet->get(), autoGain->get(), sidechain->get() };
+    return { saneValue (*threshold, previous.threshold), saneValue (*ratio, previous.ratio),
+             saneValue (*knee, previous.knee),           saneValue (*attack, previous.attack),
+             saneValue (*release, previous.release),     saneValue (*makeUp, previous.makeUp),
+             saneValue (*wet, previous.wet),             autoGain->get(),
+             saneValue (*sidechain, previous.sidechain) };
 }
 
 PluginProcessor::PluginProcessor()
@@ -128,8 +158,8 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     const auto rampLength = static_cast<int> (std::floor (newSampleRate * static_cast<double> (gainRampSeconds)));
     inGainSmoother.reset (rampLength);
     outGainSmoother.reset (rampLength);
-    inGainSmoother.setCurrentAndTargetValue (inGain->get());
-    outGainSmoother.setCurrentAndTargetValue (outGain->get());
+    inGainSmoother.setCurrentAndTargetValue (saneValue (*inGain, defaultValueOf (*inGain)));
+    outGainSmoother.setCurrentAndTargetValue (saneValue (*outGain, defaultValueOf (*outGain)));
 
     for (size_t k = 0; k < oversamplers.size(); ++k)
     {
@@ -143,7 +173,10 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     latenciesKnown.store (true);
 
     // Start at the current choice, so the first block does not count as a change.
-    useOversampler (oversamplingChoice->getIndex());
+    factorFadeLength = std::max (1, juce::roundToInt (newSampleRate * factorFadeSeconds));
+    factorFadePosition = factorFadeLength;
+    oversamplingTarget = currentOversamplingChoice();
+    useOversampler (oversamplingTarget);
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         reportLatency();
@@ -169,18 +202,18 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshots();
-    silenceNonFiniteSamples (buffer);
+    sanitiseInput (buffer);
 
     inputFifo.update (buffer);
-    inGainSmoother.setTargetValue (inGain->get());
+    inGainSmoother.setTargetValue (saneValue (*inGain, inGainSmoother.getTargetValue()));
     applySmoothedGain (inGainSmoother, buffer);
     storeLevels (buffer, inputLevelLeft, inputLevelRight);
 
-    selectOversampler();
+    oversamplingTarget = currentOversamplingChoice();
     compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, processedChannels));
     gainReductionDb.set (compressorDSP.currentGainReductionDb);
 
-    outGainSmoother.setTargetValue (outGain->get());
+    outGainSmoother.setTargetValue (saneValue (*outGain, outGainSmoother.getTargetValue()));
     applySmoothedGain (outGainSmoother, buffer);
     outputFifo.update (buffer);
     storeLevels (buffer, outputLevelLeft, outputLevelRight);
@@ -188,24 +221,17 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::takeSnapshots() noexcept
 {
-    stereoSettings = stereoParameters.snapshot();
-    midSettings = midParameters.snapshot();
-    sideSettings = sideParameters.snapshot();
-    compressorDSP.curveIndex = curve->getIndex();
+    stereoSettings = stereoParameters.snapshot (stereoSettings);
+    midSettings = midParameters.snapshot (midSettings);
+    sideSettings = sideParameters.snapshot (sideSettings);
+    compressorDSP.curveIndex = juce::jlimit (0, qo::compressorCurves.size() - 1, curve->getIndex());
     compressorDSP.midSideModeOn = midSideMode->get();
     compressorDSP.midSideProcessOn = midSideProcess->get();
 }
 
-void PluginProcessor::selectOversampler() noexcept
+int PluginProcessor::currentOversamplingChoice() const noexcept
 {
-    const auto choice = oversamplingChoice->getIndex();
-
-    if (choice == oversamplingIndex)
-        return;
-
-    // Every oversampler was prepared in prepareToPlay; the new one only needs its filters cleared.
-    oversamplers[static_cast<size_t> (choice)].reset();
-    useOversampler (choice);
+    return juce::jlimit (0, numOversamplers - 1, oversamplingChoice->getIndex());
 }
 
 void PluginProcessor::useOversampler (int choice) noexcept
@@ -216,24 +242,68 @@ void PluginProcessor::useOversampler (int choice) noexcept
 
 void PluginProcessor::compress (juce::dsp::AudioBlock<float> block) noexcept
 {
-    auto& oversampler = oversamplers[static_cast<size_t> (oversamplingIndex)];
     const auto numSamples = block.getNumSamples();
-    const auto chunkLength = static_cast<size_t> (maximumBlockSize);
 
-    // A host block longer than promised is taken in pieces the oversamplers were prepared for.
-    for (size_t start = 0; start < numSamples; start += chunkLength)
+    for (size_t start = 0; start < numSamples;)
     {
-        auto chunk = block.getSubBlock (start, std::min (chunkLength, numSamples - start));
+        const auto switching = oversamplingTarget != oversamplingIndex;
 
-        if (oversamplingIndex == 0)
+        if (switching && factorFadePosition == 0)
         {
-            compressorDSP.process (chunk, stereoSettings, midSettings, sideSettings);
+            // Every oversampler was prepared in prepareToPlay; the new one only needs its
+            // filters cleared.
+            oversamplers[static_cast<size_t> (oversamplingTarget)].reset();
+            useOversampler (oversamplingTarget);
             continue;
         }
 
-        auto upsampled = oversampler.processSamplesUp (chunk);
-        compressorDSP.process (upsampled, stereoSettings, midSettings, sideSettings);
-        oversampler.processSamplesDown (chunk);
+        // A host block longer than promised is taken in pieces the oversamplers were prepared
+        // for, and a fade-out ends a piece where the factor is to change.
+        auto length = std::min (static_cast<size_t> (maximumBlockSize), numSamples - start);
+
+        if (switching)
+            length = std::min (length, static_cast<size_t> (factorFadePosition));
+
+        auto chunk = block.getSubBlock (start, length);
+        compressAtCurrentFactor (chunk);
+        applyFactorFade (chunk, switching);
+        start += length;
+    }
+}
+
+void PluginProcessor::compressAtCurrentFactor (juce::dsp::AudioBlock<float> chunk) noexcept
+{
+    if (oversamplingIndex == 0)
+    {
+        compressorDSP.process (chunk, stereoSettings, midSettings, sideSettings);
+        return;
+    }
+
+    auto& oversampler = oversamplers[static_cast<size_t> (oversamplingIndex)];
+    auto upsampled = oversampler.processSamplesUp (chunk);
+    compressorDSP.process (upsampled, stereoSettings, midSettings, sideSettings);
+    oversampler.processSamplesDown (chunk);
+}
+
+void PluginProcessor::applyFactorFade (juce::dsp::AudioBlock<float> chunk, bool fadingOut) noexcept
+{
+    if (! fadingOut && factorFadePosition == factorFadeLength)
+        return;
+
+    const auto numChannels = chunk.getNumChannels();
+
+    for (size_t i = 0; i < chunk.getNumSamples(); ++i)
+    {
+        factorFadePosition = juce::jlimit (0, factorFadeLength, factorFadePosition + (fadingOut ? -1 : 1));
+
+        // A raised cosine: it leaves silence gently, so the new factor's filters, which start
+        // from silence several samples late, come in at next to no level.
+        const auto phase = juce::MathConstants<float>::pi * static_cast<float> (factorFadePosition)
+                           / static_cast<float> (factorFadeLength);
+        const auto gain = 0.5f - 0.5f * std::cos (phase);
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            chunk.getChannelPointer (channel)[i] *= gain;
     }
 }
 
@@ -247,7 +317,7 @@ void PluginProcessor::reportLatency()
     if (! latenciesKnown.load())
         return;
 
-    const auto latency = latencyForChoice (oversamplingChoice->getIndex());
+    const auto latency = latencyForChoice (currentOversamplingChoice());
 
     if (latency != getLatencySamples())
         setLatencySamples (latency);
@@ -290,8 +360,11 @@ void PluginProcessor::changeProgramName (int, const juce::String&) {}
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes values the host set since the tree's last timer tick.
+    auto state = apvts.copyState();
+    qo::prepareStateForSaving (state, apvts);
+
     juce::MemoryOutputStream stream (destData, false);
-    apvts.copyState().writeToStream (stream);
+    state.writeToStream (stream);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -302,7 +375,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto tree = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
 
     // A tree of another type is not our state; taking it would lose the preset name and the tree type.
-    if (tree.hasType (getPluginNameWithoutSpaces()))
+    if (tree.hasType (getPluginNameWithoutSpaces()) && qo::prepareStateForRestore (tree, apvts))
         apvts.replaceState (tree);
 }
 

@@ -47,9 +47,11 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void takeSnapshots() noexcept;
-    void selectOversampler() noexcept;
+    int currentOversamplingChoice() const noexcept;
     void useOversampler (int choice) noexcept;
     void compress (juce::dsp::AudioBlock<float> block) noexcept;
+    void compressAtCurrentFactor (juce::dsp::AudioBlock<float> chunk) noexcept;
+    void applyFactorFade (juce::dsp::AudioBlock<float> chunk, bool fadingOut) noexcept;
     void reportLatency();
     int latencyForChoice (int choice) const noexcept;
 
@@ -58,7 +60,9 @@ private:
     {
         SectionParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix);
 
-        CompressorSettings snapshot() const noexcept;
+        /** The section's settings for the next block; a value that is not a number keeps the
+            previous block's. */
+        CompressorSettings snapshot (const CompressorSettings& previous) const noexcept;
 
         juce::AudioParameterFloat* threshold;
         juce::AudioParameterFloat* ratio;
@@ -92,6 +96,14 @@ private:
     juce::ValueTree factoryPresets;
 
     int maximumBlockSize = 0;
+
+    /** A new oversampling factor restarts its filters from silence, several samples late:
+        switched at once, the output would drop out and jump. So the output fades out at the old
+        factor, the factor changes while the output is silent, and the output fades back in. The
+        position runs from 0 (silent) to the fade's length (full level). */
+    int oversamplingTarget = 0;
+    int factorFadeLength = 1;
+    int factorFadePosition = 1;
 
     /** Latency of each oversampler in host samples, known once prepared. Written by
         prepareToPlay, read by the message thread's latency check. */

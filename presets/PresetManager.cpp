@@ -1,11 +1,96 @@
 #include "PresetManager.h"
 
+#include "engine/StateValues.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
+
+#if ! JUCE_WINDOWS
+    #include <fcntl.h>
+    #include <sys/stat.h>
+    #include <unistd.h>
+#endif
 
 namespace
 {
+    /** Presets are a few kilobytes of XML; a file far larger than that is not one. */
+    constexpr juce::int64 maxPresetFileSize = 1 << 20;
+
+    /** True for a regular file (a link is followed to its target) no larger than a preset can
+        be. Anything else named like a preset must never be read: a FIFO blocks its reader until
+        something writes to it, a device such as /dev/zero never ends, and a huge file would be
+        read into memory whole. */
+    bool isPresetSizedRegularFile (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return file.existsAsFile() && file.getSize() <= maxPresetFileSize;
+       #else
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+               && info.st_size <= maxPresetFileSize;
+       #endif
+    }
+
+    /** The text of a preset file, or nothing when the file is not a regular file of at most the
+        preset size. What is read is checked, not just the name: the checks apply to the opened
+        file, so a file swapped for something else after the list was made is refused too. */
+    std::optional<juce::String> readPresetText (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+       #if JUCE_WINDOWS
+        if (! isPresetSizedRegularFile (file) || ! file.loadFileAsData (bytes))
+            return {};
+       #else
+        // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+        if (descriptor < 0)
+            return {};
+
+        struct stat info {};
+        auto readable = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxPresetFileSize;
+
+        if (readable)
+        {
+            // One byte more than allowed, to see a file that grew since it was checked.
+            bytes.setSize (static_cast<size_t> (maxPresetFileSize) + 1);
+            size_t total = 0;
+
+            for (;;)
+            {
+                auto* unread = static_cast<char*> (bytes.getData()) + total;
+                const auto count = ::read (descriptor, unread, bytes.getSize() - total);
+
+                if (count <= 0)
+                {
+                    readable = count == 0;
+                    break;
+                }
+
+                total += static_cast<size_t> (count);
+
+                if (total == bytes.getSize())
+                    break;
+            }
+
+            readable = readable && total <= static_cast<size_t> (maxPresetFileSize);
+            bytes.setSize (total);
+        }
+
+        ::close (descriptor);
+
+        if (! readable)
+            return {};
+       #endif
+
+        // The framework's reading of text: a byte-order mark chooses UTF-16 or UTF-8.
+        juce::MemoryInputStream stream (bytes, false);
+        return stream.readEntireStreamAsString();
+    }
+
     /** The longest file name the file systems we run on accept: 255 bytes of UTF-8 on Linux and
         macOS, 255 UTF-16 units on Windows. */
     constexpr size_t maxFileNameLength = 255;
@@ -142,6 +227,7 @@ bool PresetManager::savePreset (const juce::String& name)
     // copyState flushes parameter values changed since the tree's last timer tick; a plain copy
     // would store them stale, and loading the file back below would then undo them.
     auto state = apvts.copyState();
+    qo::prepareStateForSaving (state, apvts);
     state.setProperty (presetNameProperty, name, nullptr);
 
     const auto xml = state.createXml();
@@ -172,16 +258,16 @@ void PresetManager::loadPreset (const PresetRef& preset)
     }
     else
     {
-        const auto file = getUserPresetFile (preset.name);
+        const auto text = readPresetText (getUserPresetFile (preset.name));
 
-        if (! file.existsAsFile())
+        if (! text.has_value())
             return;
 
-        newState = juce::ValueTree::fromXml (file.loadFileAsString());
+        newState = juce::ValueTree::fromXml (*text);
     }
 
     // Anything but a state of this processor would change the state's type for good.
-    if (! newState.hasType (apvts.state.getType()))
+    if (! newState.hasType (apvts.state.getType()) || ! qo::prepareStateForRestore (newState, apvts))
         return;
 
     apvts.replaceState (newState);
@@ -262,8 +348,9 @@ juce::StringArray PresetManager::listUserPresetNames() const
     {
         const auto name = file.getFileName().dropLastCharacters (extension.length());
 
-        // A name that could not be loaded or deleted is not offered (".preset", "..preset").
-        if (isValidPresetName (name))
+        // A name that could not be loaded or deleted is not offered (".preset", "..preset"), nor a
+        // file that loading would refuse.
+        if (isValidPresetName (name) && isPresetSizedRegularFile (file))
             names.add (name);
     }
 

@@ -38,8 +38,10 @@ public:
         unchanged and any earlier file of that name is intact. */
     bool savePreset (const juce::String& name);
 
-    /** Replaces the state with the preset. A refused name, a missing or unreadable file, or a
-        tree that is not a state of this processor changes nothing. */
+    /** Replaces the state with the preset. A refused name, a file that is missing, unreadable,
+        not a regular file or larger than 1 MiB, a tree that is not a state of this processor, or
+        one holding a parameter value that is not a finite number, changes nothing. A value
+        outside its parameter's range is clamped. */
     void loadPreset (const PresetRef& preset);
 
     /** Deletes the user preset file of that name and clears the current name. Refuses (and
@@ -54,7 +56,8 @@ public:
     int loadPreviousPreset (const PresetRef& current);
     int loadNextPrevPreset (const PresetRef& current, bool next);
 
-    /** User presets sorted by name, then factory presets in their own order. */
+    /** User presets sorted by name, then factory presets in their own order. A user preset is a
+        regular file of at most 1 MiB; other entries named like one are left out. */
     std::vector<PresetRef> getAllPresets() const;
     juce::StringArray getUserPresets() const;
     juce::StringArray getFactoryPresets() const;

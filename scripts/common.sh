@@ -8,7 +8,7 @@ KELVO_JOBS="${KELVO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # What building the plug-in needs on Debian 12.
 KELVO_BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache patch
     juce-modules-source
     libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -64,17 +66,16 @@ TEST_P (SidechainHighPass, CutoffStaysAtItsRealFrequencyAtEveryFactor)
         engine.audio.clear();
         engine.process (settings, settings, settings);
 
-        const auto& coefficients = midSide ? *engine.dsp.midFilter.coefficients : *engine.dsp.stereoFilter.state;
-        // A second-order high-pass with Q 0.5 passes exactly Q at its cutoff. Single-precision
-        // coefficients cannot place a 20 Hz pole at 384 kHz more closely than about 2%.
-        EXPECT_NEAR (coefficients.getMagnitudeForFrequency (c.cutoff, runningRate), 0.5, 0.015) << c;
-        EXPECT_LT (coefficients.getMagnitudeForFrequency (c.cutoff / 10.0, runningRate), 0.02) << c;
-        EXPECT_NEAR (coefficients.getMagnitudeForFrequency (10000.0, runningRate), 1.0, 2.0e-3) << c;
+        const auto& filter = midSide ? engine.dsp.midFilter : engine.dsp.stereoFilter;
+        // A second-order high-pass with Q 0.5 passes exactly Q at its cutoff.
+        EXPECT_NEAR (filter.getMagnitudeForFrequency (c.cutoff, runningRate), 0.5, 1.0e-6) << c;
+        EXPECT_LT (filter.getMagnitudeForFrequency (c.cutoff / 10.0, runningRate), 0.02) << c;
+        EXPECT_NEAR (filter.getMagnitudeForFrequency (10000.0, runningRate), 1.0, 2.0e-3) << c;
 
         // A design for the host rate would put the cutoff at factor x cutoff.
         if (c.factor > 1)
         {
-            EXPECT_LT (coefficients.getMagnitudeForFrequency (c.cutoff * c.factor, runningRate), 0.999) << c;
+            EXPECT_LT (filter.getMagnitudeForFrequency (c.cutoff * c.factor, runningRate), 0.999) << c;
         }
     }
 }
@@ -83,21 +84,42 @@ INSTANTIATE_TEST_SUITE_P (CompressorDSP, SidechainHighPass,
                           ::testing::Values (FilterCase { 1, 20.0f }, FilterCase { 1, 200.0f }, FilterCase { 2, 200.0f },
                                              FilterCase { 4, 350.0f }, FilterCase { 8, 200.0f }, FilterCase { 8, 20.0f }));
 
-TEST (CompressorDSP, DesignMatchesTheBilinearFormulaAndNeverReallocates)
+TEST (CompressorDSP, DesignMatchesTheBilinearFormula)
 {
-    qo::KelvoCompressorDSP::Coefficients coefficients (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    const auto* storage = coefficients.getRawCoefficients();
-    qo::KelvoCompressorDSP::designSidechainHighPass (coefficients, 200.0f, 48000.0f);
+    qo::SidechainHighPass filter;
+    filter.design (200.0, 48000.0);
 
     // n = tan (pi f / fs), c = 1 / (n^2 + 2n + 1): b = (c, -2c, c), a = (1, 2c (n^2 - 1), c (1 - 2n + n^2)).
     const auto n = std::tan (juce::MathConstants<double>::pi * 200.0 / 48000.0);
     const auto c = 1.0 / (2.0 * n + 1.0 + n * n);
-    const double expected[] = { c, -2.0 * c, c, 2.0 * c * (n * n - 1.0), c * (1.0 - 2.0 * n + n * n) };
+    const auto coefficients = filter.getCoefficients();
 
-    EXPECT_EQ (coefficients.getRawCoefficients(), storage);
+    EXPECT_DOUBLE_EQ (coefficients.b0, c);
+    EXPECT_DOUBLE_EQ (coefficients.b1, -2.0 * c);
+    EXPECT_DOUBLE_EQ (coefficients.b2, c);
+    EXPECT_DOUBLE_EQ (coefficients.a1, 2.0 * c * (n * n - 1.0));
+    EXPECT_DOUBLE_EQ (coefficients.a2, c * (1.0 - 2.0 * n + n * n));
+}
 
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FLOAT_EQ (coefficients.getRawCoefficients()[i], static_cast<float> (expected[i])) << i;
+TEST (CompressorDSP, SidechainHighPassStaysStableAtEveryProcessingRate)
+{
+    // The lowest cutoff at the highest rates: 20 Hz at 8 x 384 kHz puts both poles 4e-5 from
+    // z = 1, where single-precision coefficients land one of them outside the unit circle.
+    for (double rate : { 22050.0, 48000.0 * 8, 352800.0 * 8, 384000.0 * 4, 384000.0 * 8 })
+    {
+        qo::SidechainHighPass filter;
+        filter.design (20.0, rate);
+
+        // A second of a full-scale step: a high-pass lets it through at first, then decays to
+        // nothing; an unstable filter grows instead.
+        std::vector<float> step (static_cast<size_t> (rate), 1.0f);
+        filter.process (step.data(), step.size());
+
+        const auto louder = [] (float a, float b) { return std::abs (a) < std::abs (b); };
+        EXPECT_LE (std::abs (*std::max_element (step.begin(), step.end(), louder)), 1.0f) << rate;
+        EXPECT_LT (std::abs (step.back()), 1.0e-3f) << rate;
+        EXPECT_NEAR (filter.getMagnitudeForFrequency (20.0, rate), 0.5, 1.0e-6) << rate;
+    }
 }
 
 TEST (CompressorDSP, StagesRunAtTheProcessingRate)

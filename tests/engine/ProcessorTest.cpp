@@ -1,8 +1,11 @@
+#include "ParameterIds.h"
 #include "engine/Parameter.h"
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace
@@ -306,5 +309,128 @@ TEST_F (ProcessorState, UnknownExtraChildIsIgnored)
     original.setStateInformation (stream.getData(), static_cast<int> (stream.getDataSize()));
 
     EXPECT_FLOAT_EQ (qo::getFloatParameter (original.getState(), "outGain")->get(), 2.0f);
+}
+} // namespace
+
+namespace
+{
+juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+/** Values that are not finite numbers, as a binary state holds them (doubles) and as a state
+    read from XML holds them (the texts the framework reads as such). */
+const juce::var nonFiniteValues[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity(), "nan", "inf", "-inf", "NaN", "-Infinity" };
+
+class NonFiniteStateValue : public ProcessorState,
+                            public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (NonFiniteStateValue, RefusesTheWholeStateAndTheOutputStaysFinite)
+{
+    const juce::String id (GetParam());
+
+    // A state that would change every parameter if it were taken.
+    PluginProcessor other;
+    const auto valid = other.getState().copyState();
+    ASSERT_TRUE (valid.getChildWithProperty ("id", id).isValid());
+
+    for (const auto& value : nonFiniteValues)
+    {
+        SCOPED_TRACE (value.toString());
+        auto tree = valid.createCopy();
+        tree.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+        const auto bytes = bytesOf (tree);
+        expectUnchangedBy (bytes.getData(), static_cast<int> (bytes.getSize()));
+    }
+
+    original.setPlayConfigDetails (2, 2, 48000.0, 256);
+    original.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+
+    for (int i = 0; i < 256; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            block.setSample (channel, i, 0.5f * std::sin (0.1f * static_cast<float> (i + channel)));
+
+    original.processBlock (block, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (block.getSample (channel, i))) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, NonFiniteStateValue, ::testing::ValuesIn (kelvo::test::parameterIds),
+                          [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
+
+struct OutOfRangeCase
+{
+    const char* id;
+    double stored;
+    float used;
+};
+
+std::ostream& operator<< (std::ostream& os, const OutOfRangeCase& c)
+{
+    return os << c.id << " = " << c.stored;
+}
+
+class OutOfRangeStateValue : public ::testing::TestWithParam<OutOfRangeCase>
+{
+};
+
+TEST_P (OutOfRangeStateValue, IsClampedAndTheNextSaveHoldsTheClampedValue)
+{
+    const auto& c = GetParam();
+    PluginProcessor processor;
+
+    // The parameter already stands where the clamp puts it, as after any earlier use: the
+    // framework then sees no change and leaves the tree as it came.
+    auto* parameter = processor.getState().getParameter (c.id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.used));
+
+    auto tree = processor.getState().copyState();
+    tree.getChildWithProperty ("id", c.id).setProperty ("value", c.stored, nullptr);
+    const auto bytes = bytesOf (tree);
+
+    processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), c.used) << c;
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto savedTree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    EXPECT_FLOAT_EQ (static_cast<float> (savedTree.getChildWithProperty ("id", c.id).getProperty ("value")), c.used) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, OutOfRangeStateValue,
+                          ::testing::Values (OutOfRangeCase { "sideWet", 1000.0, 1.0f },
+                                             OutOfRangeCase { "stereoThreshold", -1.0e9, -40.0f },
+                                             OutOfRangeCase { "midRatio", 1.0e300, 31.0f },
+                                             OutOfRangeCase { "stereoAttack", -5.0, 0.1f },
+                                             OutOfRangeCase { "outGain", 100.0, 4.0f },
+                                             OutOfRangeCase { "oversampling", 7.0, 3.0f },
+                                             OutOfRangeCase { "midSideMode", -2.0, 0.0f }));
+
+TEST_F (ProcessorState, AValueAHostSentAsNaNIsSavedAsItsDefaultSoTheStateReadsBack)
+{
+    // The framework hands a host's NaN to the parameter and on to the tree; a state holding it
+    // would be refused when the project is opened again.
+    auto& ratio = *original.getState().getParameter ("midRatio");
+    ratio.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    const auto saved = stateOf (original);
+    const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    EXPECT_FLOAT_EQ (static_cast<float> (tree.getChildWithProperty ("id", "midRatio").getProperty ("value")), 1.0f);
+
+    PluginProcessor restored;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (restored.getState().state.getProperty ("presetName").toString(), juce::String ("My Preset"));
+    EXPECT_EQ (valuesOf (restored).at ("stereoWet"), valuesOf (original).at ("stereoWet"));
 }
 } // namespace

@@ -1,8 +1,9 @@
 // Loads the built VST3 and LV2 bundles through the framework's plug-in hosting, the way a DAW
 // does, and checks what a host sees: buses, parameters, texts, state and audio.
 
+#include "HostedBundles.h"
+#include "ParameterIds.h"
 #include "MessageLoop.h"
-#include "TestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -14,16 +15,16 @@
 
 namespace
 {
-constexpr double hostRate = 48000.0;
-constexpr int hostBlock = 512;
+using kelvo::test::findHostedParameter;
+using kelvo::test::Format;
+using kelvo::test::formatName;
+using kelvo::test::hostBlock;
+using kelvo::test::hostRate;
+using kelvo::test::loadBundle;
+using kelvo::test::renderThrough;
 
-const char* const expectedIds[] = {
-    "inGain", "curve", "midSideMode", "midSideProcess", "oversampling", "OverSampling", "stereoThreshold",
-    "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp", "stereoWet", "stereoAutoGain",
-    "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp", "midWet",
-    "midAutoGain", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease",
-    "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
-};
+
+const auto& expectedIds = kelvo::test::parameterIds;
 
 const char* const expectedNames[] = {
     "Input Gain", "Curve", "Mode", "Process", "OverSampling", "OverSampling", "Threshold", "Ratio", "Knee", "Attack",
@@ -34,99 +35,6 @@ const char* const expectedNames[] = {
 };
 
 constexpr int numParameters = 34;
-
-enum class Format
-{
-    vst3,
-    lv2
-};
-
-std::string formatName (const ::testing::TestParamInfo<Format>& info)
-{
-    return info.param == Format::vst3 ? "VST3" : "LV2";
-}
-
-std::ostream& operator<< (std::ostream& os, Format kind)
-{
-    return os << (kind == Format::vst3 ? "VST3" : "LV2");
-}
-
-/** Makes the built LV2 bundle visible in the (temporary) user's ~/.lv2, where the framework's
-    LV2 host looks for plug-ins. */
-void linkLv2BundleIntoHome()
-{
-    const juce::File bundle (KELVO_LV2_BUNDLE);
-    const auto userLv2 = kelvo::test::JuceEnvironment::getHome().getChildFile (".lv2");
-    const auto link = userLv2.getChildFile (bundle.getFileName());
-
-    if (! link.exists())
-    {
-        ASSERT_TRUE (userLv2.createDirectory());
-        ASSERT_TRUE (bundle.createSymbolicLink (link, true));
-    }
-}
-
-/** One loaded plug-in and the format that loaded it, which must outlive the instance. */
-struct LoadedPlugin
-{
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-};
-
-LoadedPlugin load (Format kind)
-{
-    LoadedPlugin loaded;
-    juce::String identifier;
-
-    if (kind == Format::vst3)
-    {
-        loaded.format = std::make_unique<juce::VST3PluginFormat>();
-        identifier = KELVO_VST3_BUNDLE;
-    }
-    else
-    {
-        linkLv2BundleIntoHome();
-        loaded.format = std::make_unique<juce::LV2PluginFormat>();
-        identifier = KELVO_LV2_URI;
-    }
-
-    juce::OwnedArray<juce::PluginDescription> types;
-    loaded.format->findAllTypesForFile (types, identifier);
-
-    if (types.size() != 1)
-    {
-        ADD_FAILURE() << "expected one plug-in in " << identifier << ", found " << types.size();
-        return loaded;
-    }
-
-    juce::String error;
-    loaded.instance = loaded.format->createInstanceFromDescription (*types[0], hostRate, hostBlock, error);
-    EXPECT_NE (loaded.instance, nullptr) << error;
-    return loaded;
-}
-
-/** The id under which a format publishes one of our parameters: VST3 hosts see a hash of the
-    id (kept positive for hosts that need it), LV2 hosts a URI that ends in it. */
-juce::String hostIdFor (Format kind, const juce::String& id)
-{
-    if (kind == Format::vst3)
-        return juce::String (static_cast<uint32_t> (id.hashCode()) & 0x7fffffffu);
-
-    return juce::String ("des:") + KELVO_LV2_URI + ":" + id;
-}
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, Format kind, const juce::String& id)
-{
-    const auto hostId = hostIdFor (kind, id);
-
-    for (auto* parameter : instance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
-            if (hosted->getParameterID() == hostId)
-                return parameter;
-
-    ADD_FAILURE() << "no hosted parameter " << hostId;
-    return nullptr;
-}
 
 /** A generated stereo test signal: two detuned sines with a little noise, different per channel. */
 juce::AudioBuffer<float> makeSignal (int numSamples, float amplitude)
@@ -145,74 +53,6 @@ juce::AudioBuffer<float> makeSignal (int numSamples, float amplitude)
     return signal;
 }
 
-/** Runs `input` through the plug-in in blocks whose sizes cycle through `blockSizes`. */
-juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
-                                 const std::vector<int>& blockSizes)
-{
-    juce::AudioBuffer<float> output (input);
-    juce::AudioBuffer<float> block (2, hostBlock);
-    juce::MidiBuffer midi;
-    int position = 0;
-
-    for (size_t k = 0; position < input.getNumSamples(); ++k)
-    {
-        const auto length = std::min (blockSizes[k % blockSizes.size()], input.getNumSamples() - position);
-        block.setSize (2, length, false, false, true);
-
-        for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, input, channel, position, length);
-
-        plugin.processBlock (block, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            output.copyFrom (channel, position, block, channel, 0, length);
-
-        position += length;
-    }
-
-    return output;
-}
-
-/** The range a hosted parameter's 0..1 value covers, in the plug-in's own units. LV2 hosts
-    move the control port linearly between the minimum and maximum of the bundle's description;
-    VST3 hosts exchange the plug-in's own normalised values, skewed as the plug-in skews them. */
-juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id)
-{
-    if (kind == Format::lv2)
-    {
-        const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
-        const auto entry = description.fromFirstOccurrenceOf ("\nplug:" + id + "\n", false, false)
-                               .upToFirstOccurrenceOf ("\n\n", false, false);
-        const auto minimum = entry.fromFirstOccurrenceOf ("lv2:minimum", false, false).getFloatValue();
-        const auto maximum = entry.fromFirstOccurrenceOf ("lv2:maximum", false, false).getFloatValue();
-        EXPECT_LT (minimum, maximum) << "no range for " << id << " in the LV2 description";
-        return { minimum, maximum };
-    }
-
-    // The plug-in's ranges: start, end, interval and the skew that puts a value mid-travel.
-    const auto skewedRange = [] (float start, float end, float interval, float centre)
-    {
-        const auto skew = std::log (0.5f) / std::log ((centre - start) / (end - start));
-        return juce::NormalisableRange<float> (start, end, interval, skew);
-    };
-
-    if (id.endsWith ("Threshold"))
-        return { -40.0f, 0.0f, 0.01f };
-    if (id.endsWith ("Ratio"))
-        return skewedRange (1.0f, 31.0f, 0.01f, 10.0f);
-    if (id.endsWith ("Knee"))
-        return { 0.0f, 9.0f, 0.01f };
-    if (id.endsWith ("Attack") || id.endsWith ("Release"))
-        return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
-    if (id == "curve")
-        return { 0.0f, 1.0f, 1.0f };
-    if (id == "oversampling")
-        return { 0.0f, 3.0f, 1.0f };
-
-    ADD_FAILURE() << "no VST3 range known for " << id;
-    return {};
-}
-
 /** The latency juce::dsp::Oversampling reports for two channels, half-band polyphase IIR
     filters at maximum quality and integer latency, at 2^exponent times the rate. */
 int frameworkOversamplerLatency (int exponent)
@@ -223,46 +63,9 @@ int frameworkOversamplerLatency (int exponent)
     return juce::roundToInt (oversampler.getLatencyInSamples());
 }
 
-class HostedPlugin : public ::testing::TestWithParam<Format>
+class HostedPlugin : public kelvo::test::HostedPluginTest
 {
 protected:
-    void SetUp() override
-    {
-        plugin = load (GetParam());
-        ASSERT_NE (plugin.instance, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (plugin.instance != nullptr)
-            plugin.instance->releaseResources();
-
-        plugin.instance.reset();
-    }
-
-    juce::AudioPluginInstance& instance() { return *plugin.instance; }
-
-    juce::AudioProcessorParameter& parameter (const juce::String& id)
-    {
-        auto* found = findParameter (instance(), GetParam(), id);
-        // Every caller has checked that all parameters are present; stop here if one is not.
-        if (found == nullptr)
-            throw std::runtime_error ("missing parameter");
-        return *found;
-    }
-
-    void prepare()
-    {
-        instance().setPlayConfigDetails (2, 2, hostRate, hostBlock);
-        instance().prepareToPlay (hostRate, hostBlock);
-    }
-
-    /** Sets a parameter to a value in the plug-in's own units, through the host interface. */
-    void setReal (const juce::String& id, float value)
-    {
-        parameter (id).setValueNotifyingHost (hostRangeFor (GetParam(), id).convertTo0to1 (value));
-    }
-
     /** Processes silent blocks and runs the message loop until the host reports `expected` as
         the plug-in's latency, or a generous time has passed; returns what the host reports. The
         plug-in learns a parameter change with the next block and reports a new latency from a
@@ -280,18 +83,8 @@ protected:
                 return instance().getLatencySamples();
         }
     }
-
-    /** Parameter changes reach the plug-in's processor with the next processed block. */
-    void processOneSilentBlock()
-    {
-        juce::AudioBuffer<float> silence (2, hostBlock);
-        silence.clear();
-        juce::MidiBuffer midi;
-        instance().processBlock (silence, midi);
-    }
-
-    LoadedPlugin plugin;
 };
+
 
 TEST_P (HostedPlugin, HasOneStereoInputAndOneStereoOutputBus)
 {
@@ -310,7 +103,7 @@ TEST_P (HostedPlugin, PublishesEveryParameterUnderItsIdWithItsName)
 
     for (int i = 0; i < numParameters; ++i)
     {
-        if (auto* found = findParameter (instance(), GetParam(), expectedIds[i]))
+        if (auto* found = findHostedParameter (instance(), GetParam(), expectedIds[i]))
         {
             EXPECT_EQ (found->getName (100), juce::String (expectedNames[i])) << expectedIds[i];
         }
@@ -359,7 +152,7 @@ TEST_P (HostedPlugin, RestoresAStateSavedThroughTheHostInterface)
     instance().getStateInformation (saved);
     ASSERT_GT (saved.getSize(), 0u);
 
-    auto other = load (GetParam());
+    auto other = loadBundle (GetParam());
     ASSERT_NE (other.instance, nullptr);
     other.instance->setPlayConfigDetails (2, 2, hostRate, hostBlock);
     other.instance->prepareToPlay (hostRate, hostBlock);
@@ -371,7 +164,7 @@ TEST_P (HostedPlugin, RestoresAStateSavedThroughTheHostInterface)
 
     for (auto [id, normalised] : changes)
     {
-        if (auto* restored = findParameter (*other.instance, GetParam(), id))
+        if (auto* restored = findHostedParameter (*other.instance, GetParam(), id))
         {
             EXPECT_NEAR (restored->getValue(), normalised, 0.01f) << id;
         }
@@ -388,7 +181,7 @@ TEST_P (HostedPlugin, PassesAudioThroughUnchangedAtDefaultSettings)
     for (const auto& sizes : { std::vector<int> { hostBlock }, std::vector<int> { 1, 7, 64, 100 },
                                std::vector<int> { 333, 512, 13 } })
     {
-        const auto output = render (instance(), input, sizes);
+        const auto output = renderThrough (instance(), input, sizes);
         ASSERT_EQ (output.getNumSamples(), input.getNumSamples());
         ASSERT_EQ (output.getNumChannels(), 2);
 
@@ -421,7 +214,7 @@ TEST_P (HostedPlugin, CompressesBySteadyStateReductionOfTheStaticCurve)
         for (int channel = 0; channel < 2; ++channel)
             input.setSample (channel, i, (i % 4) < 2 ? amplitude : -amplitude);
 
-    const auto output = render (instance(), input, { hostBlock });
+    const auto output = renderThrough (instance(), input, { hostBlock });
 
     for (int channel = 0; channel < 2; ++channel)
     {
@@ -479,7 +272,7 @@ TEST_P (HostedVst3, ListsTheParametersInLayoutOrder)
     ASSERT_GE (parameters.size(), numParameters);
 
     for (int i = 0; i < numParameters; ++i)
-        EXPECT_EQ (parameters[i], findParameter (instance(), Format::vst3, expectedIds[i])) << "position " << i;
+        EXPECT_EQ (parameters[i], findHostedParameter (instance(), Format::vst3, expectedIds[i])) << "position " << i;
 }
 
 TEST_P (HostedVst3, ShowsTheConvertersTexts)
@@ -513,6 +306,11 @@ TEST_P (HostedVst3, ShowsTheConvertersTexts)
         EXPECT_EQ (parameter (probe.id).getText (probe.normalised, 100), juce::String (probe.text)) << probe.id;
 }
 
+TEST_P (HostedVst3, ShowsThePluginsVersion)
+{
+    EXPECT_EQ (instance().getPluginDescription().version, juce::String (KELVO_PLUGIN_VERSION));
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedVst3, ::testing::Values (Format::vst3), formatName);
 } // namespace
 
@@ -533,5 +331,25 @@ TEST (Lv2Bundle, DescribesTheParametersInLayoutOrder)
         EXPECT_GT (position, previous) << id;
         previous = position;
     }
+}
+} // namespace
+
+namespace
+{
+TEST (Lv2Bundle, DescribesThePluginsVersionAndNoEmptyMailbox)
+{
+    const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE (description.isNotEmpty());
+
+    // LV2 versions are minor.micro; the major number is part of the plug-in's URI.
+    const auto version = juce::StringArray::fromTokens (KELVO_PLUGIN_VERSION, ".", "");
+    ASSERT_EQ (version.size(), 3);
+    EXPECT_TRUE (description.contains ("lv2:minorVersion " + version[1] + " ;"));
+    EXPECT_TRUE (description.contains ("lv2:microVersion " + version[2] + " ;"));
+    EXPECT_TRUE (description.contains ("doap:revision \"" + juce::String (KELVO_PLUGIN_VERSION) + "\""));
+
+    // An empty "<>" names the description file itself to an RDF reader.
+    EXPECT_FALSE (description.contains ("<>"));
+    EXPECT_FALSE (description.contains ("foaf:mbox")) << "the plug-in publishes no e-mail address";
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "ParameterIds.h"
 #include "PresetStoreFixture.h"
 
 #include "TestEnvironment.h"
@@ -336,5 +337,83 @@ INSTANTIATE_TEST_SUITE_P (
                        SaveFailureCase { "a file stands where the preset folder should be", Obstacle::presetFolderIsAFile },
                        SaveFailureCase { "the write stops part-way, as on a full disk", Obstacle::fileSizeLimit },
                        SaveFailureCase { "the preset folder is read-only", Obstacle::readOnlyFolder }));
+
+//==============================================================================
+/** A preset file's text with one parameter's value replaced by any text. */
+juce::String withValueText (const juce::String& presetText, const juce::String& id, const juce::String& value)
+{
+    auto xml = juce::parseXML (presetText);
+
+    if (xml == nullptr)
+        return {};
+
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") == id)
+            param->setAttribute ("value", value);
+
+    return xml->toString();
+}
+
+class NonFinitePresetValue : public PresetStoreTest,
+                             public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (NonFinitePresetValue, RefusesThePresetAndChangesNothing)
+{
+    const juce::String id (GetParam());
+
+    // A preset that differs from the current state in every value the factory moves.
+    store().loadPreset ({ "Metal", true });
+    ASSERT_TRUE (store().savePreset ("Metal copy"));
+    const auto presetText = presetFolder().getChildFile ("Metal copy.preset").loadFileAsString();
+    store().loadPreset ({ "Classic Orchestra", true });
+    const auto before = hostState();
+
+    for (const auto* value : { "nan", "inf", "-inf", "NaN", "-Infinity" })
+    {
+        SCOPED_TRACE (value);
+        writePresetFile ("Broken.preset", withValueText (presetText, id, value));
+
+        store().loadPreset ({ "Broken", false });
+
+        EXPECT_EQ (hostState(), before);
+        EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Classic Orchestra"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, NonFinitePresetValue, ::testing::ValuesIn (kelvo::test::parameterIds),
+    [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
+
+TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
+{
+    // Both stand where the clamp will put them, as after any earlier use: the framework then sees
+    // no change and leaves the loaded tree as it came.
+    setValue ("sideWet", 1.0f);
+    setValue ("stereoRatio", 1.0f);
+
+    ASSERT_TRUE (store().savePreset ("Base"));
+    const auto base = presetFolder().getChildFile ("Base.preset").loadFileAsString();
+    writePresetFile ("Loud.preset", withValueText (withValueText (base, "sideWet", "1000"), "stereoRatio", "-3"));
+
+    store().loadPreset ({ "Loud", false });
+    EXPECT_FLOAT_EQ (valueOf ("sideWet"), 1.0f);
+    EXPECT_FLOAT_EQ (valueOf ("stereoRatio"), 1.0f);
+
+    ASSERT_TRUE (store().savePreset ("Loud again"));
+    const auto saved = juce::parseXML (presetFolder().getChildFile ("Loud again.preset"));
+    ASSERT_NE (saved, nullptr);
+
+    for (auto* param : saved->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+
+        if (id == "sideWet" || id == "stereoRatio")
+        {
+            EXPECT_FLOAT_EQ (static_cast<float> (param->getDoubleAttribute ("value")), 1.0f) << id;
+        }
+    }
+}
 
 } // namespace

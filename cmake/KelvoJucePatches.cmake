@@ -1,0 +1,116 @@
+# Mends faults of the framework's plug-in wrappers that ship inside our bundles (JUCE 7.0.5, as
+# Debian packages it and as the release has it). The wrappers are compiled into each plug-in
+# format from the framework's sources, so the mends are patches (cmake/juce-patches, each file
+# says what it mends and why) applied at configure time to copies of those sources in the build
+# tree; the framework's own files are never touched. The wrapper targets then compile the copies.
+#
+# Call kelvo_use_patched_plugin_wrappers (<plug-in target>) after juce_add_plugin. A framework
+# whose sources no longer match a patch stops the configure step, rather than building an
+# unmended wrapper.
+
+set (KELVO_JUCE_PATCHES
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/01-vst3-input-mapping-by-reference.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/02-vst3-private-data-size.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/03-lv2-state-size-prefix.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/04-lv2-block-length-without-reallocation.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch")
+
+# The framework files the patches change, relative to the modules folder.
+set (KELVO_JUCE_PATCHED_FILES
+    juce_audio_processors/format_types/juce_VST3Common.h
+    juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
+    juce_audio_plugin_client/LV2/juce_LV2_Client.cpp)
+
+set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
+
+# Copies the plug-in client module and the other patched files into the build tree and applies the
+# patches there. Done again only when the framework or a patch changed, so that an unchanged tree
+# does not recompile the wrappers.
+function (_kelvo_prepare_patched_juce modules_dir)
+    find_program (KELVO_PATCH_PROGRAM patch REQUIRED)
+    set (inputs "${modules_dir}")
+
+    foreach (patch_file IN LISTS KELVO_JUCE_PATCHES)
+        file (SHA256 "${patch_file}" patch_hash)
+        list (APPEND inputs "${patch_hash}")
+    endforeach()
+
+    foreach (relative IN LISTS KELVO_JUCE_PATCHED_FILES)
+        file (SHA256 "${modules_dir}/${relative}" source_hash)
+        list (APPEND inputs "${source_hash}")
+    endforeach()
+
+    string (SHA256 stamp "${inputs}")
+    set (stamp_file "${KELVO_PATCHED_JUCE_DIR}/.patched")
+
+    if (EXISTS "${stamp_file}")
+        file (READ "${stamp_file}" previous_stamp)
+
+        if (previous_stamp STREQUAL stamp)
+            return()
+        endif()
+    endif()
+
+    file (REMOVE_RECURSE "${KELVO_PATCHED_JUCE_DIR}")
+    file (COPY "${modules_dir}/juce_audio_plugin_client" DESTINATION "${KELVO_PATCHED_JUCE_DIR}")
+
+    # The patches are written with LF line ends; the framework's files may have CRLF (Debian's
+    # do), so the copies to be patched are given LF first.
+    foreach (relative IN LISTS KELVO_JUCE_PATCHED_FILES)
+        file (READ "${modules_dir}/${relative}" text)
+        string (REPLACE "\r\n" "\n" text "${text}")
+        file (WRITE "${KELVO_PATCHED_JUCE_DIR}/${relative}" "${text}")
+    endforeach()
+
+    foreach (patch_file IN LISTS KELVO_JUCE_PATCHES)
+        execute_process (
+            # Options both GNU and BSD patch know: strip one level, never reverse, never ask,
+            # no fuzz: a hunk applies where its whole context matches, or the step fails.
+            COMMAND "${KELVO_PATCH_PROGRAM}" -p1 -N -t -F 0 -i "${patch_file}"
+            WORKING_DIRECTORY "${KELVO_PATCHED_JUCE_DIR}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+
+        if (NOT result EQUAL 0)
+            message (FATAL_ERROR "${patch_file} does not apply to the framework in ${modules_dir}:\n${output}")
+        endif()
+    endforeach()
+
+    file (WRITE "${stamp_file}" "${stamp}")
+endfunction()
+
+# Makes the plug-in's VST3 and LV2 targets compile the patched wrapper sources.
+function (kelvo_use_patched_plugin_wrappers target)
+    get_target_property (modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+    _kelvo_prepare_patched_juce ("${modules_dir}")
+    set_property (DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVO_JUCE_PATCHES})
+
+    foreach (format IN ITEMS VST3 LV2)
+        if (NOT TARGET ${target}_${format})
+            continue()
+        endif()
+
+        # The wrapper's sources reach the plug-in target through the framework's interface
+        # library for the format: point them at the copies.
+        get_target_property (sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+        set (patched_sources)
+
+        foreach (source IN LISTS sources)
+            string (FIND "${source}" "${modules_dir}/" position)
+
+            if (position EQUAL 0)
+                string (LENGTH "${modules_dir}/" prefix_length)
+                string (SUBSTRING "${source}" ${prefix_length} -1 relative)
+                set (source "${KELVO_PATCHED_JUCE_DIR}/${relative}")
+            endif()
+
+            list (APPEND patched_sources "${source}")
+        endforeach()
+
+        set_property (TARGET juce_audio_plugin_client_${format} PROPERTY INTERFACE_SOURCES ${patched_sources})
+
+        # And the patched framework header in place of the original.
+        target_include_directories (${target}_${format} BEFORE PRIVATE "${KELVO_PATCHED_JUCE_DIR}")
+    endforeach()
+endfunction()

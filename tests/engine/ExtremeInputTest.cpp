@@ -1,0 +1,298 @@
+// What the road does with input no musician plays: bursts of non-finite or absurdly loud
+// samples, every host rate at every oversampling factor, a factor changed while audio runs, and
+// parameter values that are not numbers.
+
+#include "ParameterChange.h"
+#include "ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using kelvo::test::makeSignal;
+using kelvo::test::ProcessorHarness;
+using kelvo::test::toDecibels;
+
+const char* const factorNames[] = { "Off", "2x", "4x", "8x" };
+
+/** A -10 dBFS sine at `frequency` Hz for a given rate, a quarter period later on the right:
+    mid and side are then both 3 dB below it. */
+juce::AudioBuffer<float> tone (int numSamples, double rate, double frequency = 1000.0)
+{
+    const auto amplitude = static_cast<float> (juce::Decibels::decibelsToGain (-10.0));
+    return makeSignal (numSamples, [=] (int channel, int i)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * frequency * i / rate
+                           + channel * juce::MathConstants<double>::halfPi;
+        return amplitude * static_cast<float> (std::sin (phase));
+    });
+}
+
+/** The compressor setting these tests use, in every section: the tone 10 dB over the threshold
+    at ratio 4. */
+void compressTheTone (ProcessorHarness& harness, int oversampling, int curve = 1)
+{
+    for (const juce::String section : { "stereo", "mid", "side" })
+    {
+        harness.set (section + "Threshold", -20.0f);
+        harness.set (section + "Ratio", 4.0f);
+        harness.set (section + "Knee", 0.0f);
+        harness.set (section + "Attack", 1.0f);
+        harness.set (section + "Release", 100.0f);
+    }
+
+    harness.set ("curve", static_cast<float> (curve));
+    harness.set ("oversampling", static_cast<float> (oversampling));
+    harness.prepare();
+}
+
+double rmsDecibels (const juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    return toDecibels (buffer.getRMSLevel (0, start, length));
+}
+
+bool isFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+//==============================================================================
+struct BurstCase
+{
+    const char* description;
+    float value;
+    int oversampling;
+    int curve;
+};
+
+std::ostream& operator<< (std::ostream& os, const BurstCase& c)
+{
+    return os << c.description << " at " << factorNames[c.oversampling] << (c.curve == 0 ? ", Lin" : ", Log");
+}
+
+class BadAudioBurst : public ::testing::TestWithParam<BurstCase>
+{
+};
+
+TEST_P (BadAudioBurst, LeavesTheOutputFiniteAndRecoversWithinASecond)
+{
+    const auto& c = GetParam();
+    ProcessorHarness harness;
+    compressTheTone (harness, c.oversampling, c.curve);
+
+    const auto rate = static_cast<int> (harness.sampleRate);
+    const auto burstStart = rate;
+    const auto burstLength = rate / 100;
+    const auto recovered = burstStart + burstLength + rate;
+    auto signal = tone (recovered + rate / 2, harness.sampleRate);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = burstStart; i < burstStart + burstLength; ++i)
+            signal.setSample (channel, i, c.value);
+
+    harness.render (signal);
+
+    ASSERT_TRUE (isFinite (signal)) << c;
+
+    // The steady level just before the burst, and the level from one second after it on, in
+    // windows of 20 ms.
+    const auto window = rate / 50;
+    const auto steady = rmsDecibels (signal, burstStart - 10 * window, 10 * window);
+
+    for (int start = recovered; start + window <= signal.getNumSamples(); start += window)
+        EXPECT_NEAR (rmsDecibels (signal, start, window), steady, 1.0)
+            << c << ", " << 1000 * (start - burstStart - burstLength) / rate << " ms after the burst";
+}
+
+std::vector<BurstCase> burstCases()
+{
+    const std::pair<const char*, float> values[] = { { "NaN", std::numeric_limits<float>::quiet_NaN() },
+                                                     { "+inf", std::numeric_limits<float>::infinity() },
+                                                     { "-inf", -std::numeric_limits<float>::infinity() },
+                                                     { "1e30", 1.0e30f },
+                                                     { "FLT_MAX", FLT_MAX } };
+    std::vector<BurstCase> cases;
+
+    for (const auto& [description, value] : values)
+        for (int oversampling = 0; oversampling < 4; ++oversampling)
+            for (int curve : { 0, 1 })
+                cases.push_back ({ description, value, oversampling, curve });
+
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Road, BadAudioBurst, ::testing::ValuesIn (burstCases()));
+
+//==============================================================================
+/** The reduction, in dB, that the tone gets in its steady state at a host rate and factor. */
+double steadyReduction (double rate, int oversampling)
+{
+    ProcessorHarness harness (rate, 512);
+    compressTheTone (harness, oversampling);
+
+    const auto numSamples = static_cast<int> (rate);
+    const auto input = tone (numSamples, rate);
+    auto output = input;
+    harness.render (output);
+
+    EXPECT_TRUE (isFinite (output)) << rate << " Hz at " << factorNames[oversampling];
+
+    // The last 100 ms, well after the attack has settled.
+    const auto window = numSamples / 10;
+    const auto start = numSamples - window;
+    return rmsDecibels (output, start, window) - rmsDecibels (input, start, window);
+}
+
+class HostRate : public ::testing::TestWithParam<double>
+{
+};
+
+TEST_P (HostRate, CompressesAsAt48kHzAtEveryFactor)
+{
+    for (int oversampling = 0; oversampling < 4; ++oversampling)
+    {
+        const auto expected = steadyReduction (48000.0, oversampling);
+        ASSERT_LT (expected, -3.0) << "the tone is not compressed at 48 kHz";
+        EXPECT_NEAR (steadyReduction (GetParam(), oversampling), expected, 0.3)
+            << GetParam() << " Hz at " << factorNames[oversampling];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Road, HostRate,
+                          ::testing::Values (22050.0, 44100.0, 96000.0, 192000.0, 352800.0, 384000.0),
+                          [] (const ::testing::TestParamInfo<double>& rate)
+                          { return std::to_string (static_cast<int> (rate.param)) + "Hz"; });
+
+//==============================================================================
+struct FactorChange
+{
+    int from, to;
+};
+
+std::ostream& operator<< (std::ostream& os, const FactorChange& c)
+{
+    return os << factorNames[c.from] << " to " << factorNames[c.to];
+}
+
+class OversamplingSwitch : public ::testing::TestWithParam<FactorChange>
+{
+};
+
+TEST_P (OversamplingSwitch, KeepsTheOutputContinuousAndSettlesAsIfStartedThere)
+{
+    const auto& c = GetParam();
+    constexpr int block = 256;
+    constexpr int switchAt = 48000;
+    constexpr int numSamples = 2 * switchAt;
+
+    const auto input = tone (numSamples, 48000.0);
+
+    ProcessorHarness switched (48000.0, block);
+    compressTheTone (switched, c.from);
+    auto output = input;
+    auto firstHalf = juce::AudioBuffer<float> (output.getArrayOfWritePointers(), 2, 0, switchAt);
+    switched.render (firstHalf);
+    switched.set ("oversampling", static_cast<float> (c.to));
+    auto secondHalf = juce::AudioBuffer<float> (output.getArrayOfWritePointers(), 2, switchAt, numSamples - switchAt);
+    switched.render (secondHalf);
+
+    ProcessorHarness reference (48000.0, block);
+    compressTheTone (reference, c.to);
+    auto settled = input;
+    reference.render (settled);
+
+    ASSERT_TRUE (isFinite (output)) << c;
+
+    // Before the switch the output is steady: its largest value and largest step are the
+    // signal's own. Around the switch neither may grow beyond them.
+    float ownPeak = 0.0f, ownStep = 0.0f;
+
+    for (int i = switchAt / 2; i < switchAt; ++i)
+    {
+        ownPeak = std::max (ownPeak, std::abs (output.getSample (0, i)));
+        ownStep = std::max (ownStep, std::abs (output.getSample (0, i) - output.getSample (0, i - 1)));
+    }
+
+    for (int i = switchAt; i < switchAt + 4800; ++i)
+    {
+        ASSERT_LE (std::abs (output.getSample (0, i)), ownPeak * 1.05f) << c << ", sample " << i - switchAt << " after the switch";
+        ASSERT_LE (std::abs (output.getSample (0, i) - output.getSample (0, i - 1)), ownStep * 1.1f)
+            << c << ", sample " << i - switchAt << " after the switch";
+    }
+
+    // Half a second later it has the gain of a run that started at the new factor.
+    const auto window = 4800;
+    const auto start = numSamples - window;
+    EXPECT_NEAR (rmsDecibels (output, start, window), rmsDecibels (settled, start, window), 0.05) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P (Road, OversamplingSwitch,
+                          ::testing::Values (FactorChange { 0, 3 }, FactorChange { 3, 0 }, FactorChange { 1, 2 },
+                                             FactorChange { 2, 3 }, FactorChange { 3, 1 }));
+
+//==============================================================================
+class NonNumberParameterValue : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
+{
+    // A host may send a NaN as a parameter's normalised value; the parameter keeps it.
+    const juce::String id (GetParam());
+    constexpr int block = 512;
+    const auto input = tone (8 * block, 48000.0);
+
+    const auto run = [&] (bool sendNaN)
+    {
+        ProcessorHarness harness;
+        compressTheTone (harness, 1);
+        harness.set ("midSideMode", id.startsWith ("stereo") ? 0.0f : 1.0f);
+        auto& parameter = kelvo::test::parameterOf (harness.processor, id);
+        const auto sane = parameter.getValue();
+
+        auto output = input;
+        auto blocks = [&] (int first, int count)
+        {
+            auto part = juce::AudioBuffer<float> (output.getArrayOfWritePointers(), 2, first * block, count * block);
+            harness.render (part);
+        };
+
+        blocks (0, 2);
+
+        if (sendNaN)
+            parameter.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+        blocks (2, 3);
+        parameter.setValueNotifyingHost (sane);
+        blocks (5, 3);
+        return output;
+    };
+
+    const auto withNaN = run (true);
+    const auto without = run (false);
+
+    ASSERT_TRUE (isFinite (withNaN)) << id;
+
+    // The road kept the last value it could use, so nothing changes at all.
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (withNaN.getSample (channel, i), without.getSample (channel, i)) << id << ", sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Road, NonNumberParameterValue,
+    ::testing::Values ("inGain", "outGain", "stereoThreshold", "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease",
+                       "stereoMakeUp", "stereoWet", "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack",
+                       "midRelease", "midMakeUp", "midWet", "midSidechain", "sideThreshold", "sideRatio", "sideKnee",
+                       "sideAttack", "sideRelease", "sideMakeUp", "sideWet", "sideSidechain"),
+    [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
+} // namespace

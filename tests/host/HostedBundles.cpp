@@ -1,0 +1,204 @@
+#include "HostedBundles.h"
+
+#include "TestEnvironment.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kelvo::test
+{
+namespace
+{
+    /** Makes the built LV2 bundle visible in the (temporary) user's ~/.lv2, where the framework's
+        LV2 host looks for plug-ins. */
+    void linkLv2BundleIntoHome()
+    {
+        const juce::File bundle (KELVO_LV2_BUNDLE);
+        const auto userLv2 = JuceEnvironment::getHome().getChildFile (".lv2");
+        const auto link = userLv2.getChildFile (bundle.getFileName());
+
+        if (! link.exists())
+        {
+            ASSERT_TRUE (userLv2.createDirectory());
+            ASSERT_TRUE (bundle.createSymbolicLink (link, true));
+        }
+    }
+
+    /** The id under which a format publishes one of our parameters: VST3 hosts see a hash of the
+        id (kept positive for hosts that need it), LV2 hosts a URI that ends in it. */
+    juce::String hostIdFor (Format kind, const juce::String& id)
+    {
+        if (kind == Format::vst3)
+            return juce::String (static_cast<uint32_t> (id.hashCode()) & 0x7fffffffu);
+
+        return juce::String ("des:") + KELVO_LV2_URI + ":" + id;
+    }
+} // namespace
+
+std::string formatName (const ::testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "VST3" : "LV2";
+}
+
+std::ostream& operator<< (std::ostream& os, Format kind)
+{
+    return os << (kind == Format::vst3 ? "VST3" : "LV2");
+}
+
+LoadedPlugin loadBundle (Format kind, double sampleRate, int blockSize)
+{
+    LoadedPlugin loaded;
+    juce::String identifier;
+
+    if (kind == Format::vst3)
+    {
+        loaded.format = std::make_unique<juce::VST3PluginFormat>();
+        identifier = KELVO_VST3_BUNDLE;
+    }
+    else
+    {
+        linkLv2BundleIntoHome();
+        loaded.format = std::make_unique<juce::LV2PluginFormat>();
+        identifier = KELVO_LV2_URI;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    loaded.format->findAllTypesForFile (types, identifier);
+
+    if (types.size() != 1)
+    {
+        ADD_FAILURE() << "expected one plug-in in " << identifier << ", found " << types.size();
+        return loaded;
+    }
+
+    juce::String error;
+    loaded.instance = loaded.format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    EXPECT_NE (loaded.instance, nullptr) << error;
+    return loaded;
+}
+
+juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, Format kind,
+                                                    const juce::String& id)
+{
+    const auto hostId = hostIdFor (kind, id);
+
+    for (auto* parameter : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (hosted->getParameterID() == hostId)
+                return parameter;
+
+    ADD_FAILURE() << "no hosted parameter " << hostId;
+    return nullptr;
+}
+
+juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id)
+{
+    // LV2 hosts move the control port linearly between the minimum and maximum of the bundle's
+    // description.
+    if (kind == Format::lv2)
+    {
+        const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto entry = description.fromFirstOccurrenceOf ("\nplug:" + id + "\n", false, false)
+                               .upToFirstOccurrenceOf ("\n\n", false, false);
+        const auto minimum = entry.fromFirstOccurrenceOf ("lv2:minimum", false, false).getFloatValue();
+        const auto maximum = entry.fromFirstOccurrenceOf ("lv2:maximum", false, false).getFloatValue();
+        EXPECT_LT (minimum, maximum) << "no range for " << id << " in the LV2 description";
+        return { minimum, maximum };
+    }
+
+    // VST3 hosts exchange the plug-in's own normalised values, skewed as the plug-in skews them:
+    // start, end, interval and the skew that puts a value mid-travel.
+    const auto skewedRange = [] (float start, float end, float interval, float centre)
+    {
+        const auto skew = std::log (0.5f) / std::log ((centre - start) / (end - start));
+        return juce::NormalisableRange<float> (start, end, interval, skew);
+    };
+
+    if (id.endsWith ("Threshold"))
+        return { -40.0f, 0.0f, 0.01f };
+    if (id.endsWith ("Ratio"))
+        return skewedRange (1.0f, 31.0f, 0.01f, 10.0f);
+    if (id.endsWith ("Knee"))
+        return { 0.0f, 9.0f, 0.01f };
+    if (id.endsWith ("Attack") || id.endsWith ("Release"))
+        return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
+    if (id == "curve")
+        return { 0.0f, 1.0f, 1.0f };
+    if (id == "oversampling")
+        return { 0.0f, 3.0f, 1.0f };
+
+    ADD_FAILURE() << "no VST3 range known for " << id;
+    return {};
+}
+
+juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                                        const std::vector<int>& blockSizes)
+{
+    juce::AudioBuffer<float> output (input);
+    juce::AudioBuffer<float> block (2, *std::max_element (blockSizes.begin(), blockSizes.end()));
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (size_t k = 0; position < input.getNumSamples(); ++k)
+    {
+        const auto length = std::min (blockSizes[k % blockSizes.size()], input.getNumSamples() - position);
+        block.setSize (2, length, false, false, true);
+
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, position, length);
+
+        plugin.processBlock (block, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, position, block, channel, 0, length);
+
+        position += length;
+    }
+
+    return output;
+}
+
+void HostedPluginTest::SetUp()
+{
+    plugin = loadBundle (GetParam());
+    ASSERT_NE (plugin.instance, nullptr);
+}
+
+void HostedPluginTest::TearDown()
+{
+    if (plugin.instance != nullptr)
+        plugin.instance->releaseResources();
+
+    plugin.instance.reset();
+}
+
+juce::AudioProcessorParameter& HostedPluginTest::parameter (const juce::String& id)
+{
+    auto* found = findHostedParameter (instance(), GetParam(), id);
+
+    if (found == nullptr)
+        throw std::runtime_error ("missing parameter");
+
+    return *found;
+}
+
+void HostedPluginTest::prepare (double sampleRate, int blockSize)
+{
+    instance().setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    instance().prepareToPlay (sampleRate, blockSize);
+}
+
+void HostedPluginTest::setReal (const juce::String& id, float value)
+{
+    parameter (id).setValueNotifyingHost (hostRangeFor (GetParam(), id).convertTo0to1 (value));
+}
+
+void HostedPluginTest::processOneSilentBlock()
+{
+    juce::AudioBuffer<float> silence (2, hostBlock);
+    silence.clear();
+    juce::MidiBuffer midi;
+    instance().processBlock (silence, midi);
+}
+
+} // namespace kelvo::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelvo::test
+{
+
+/** The plug-in formats whose built bundles the host-level tests load. */
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+std::string formatName (const ::testing::TestParamInfo<Format>& info);
+std::ostream& operator<< (std::ostream& os, Format kind);
+
+/** One loaded plug-in and the format that loaded it, which must outlive the instance. */
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+inline constexpr double hostRate = 48000.0;
+inline constexpr int hostBlock = 512;
+
+/** Loads the built bundle of that format through the framework's hosting, as a DAW does; the
+    instance is null (and the test has failed) when it cannot be loaded. */
+LoadedPlugin loadBundle (Format kind, double sampleRate = hostRate, int blockSize = hostBlock);
+
+/** The hosted parameter that publishes one of our parameter ids; fails the test when none does. */
+juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, Format kind,
+                                                    const juce::String& id);
+
+/** The range a hosted parameter's 0..1 value covers, in the plug-in's own units, for the ids the
+    tests set in real units. */
+juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id);
+
+/** Runs `input` through the plug-in in blocks whose sizes cycle through `blockSizes`. */
+juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                                        const std::vector<int>& blockSizes);
+
+/** A loaded bundle of the test's format, released and closed after each test. */
+class HostedPluginTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    juce::AudioPluginInstance& instance() { return *plugin.instance; }
+
+    /** The hosted parameter for one of our ids; throws (after failing the test) when missing. */
+    juce::AudioProcessorParameter& parameter (const juce::String& id);
+
+    void prepare (double sampleRate = hostRate, int blockSize = hostBlock);
+
+    /** Sets a parameter to a value in the plug-in's own units, through the host interface. */
+    void setReal (const juce::String& id, float value);
+
+    /** Parameter changes reach the plug-in's processor with the next processed block. */
+    void processOneSilentBlock();
+
+    LoadedPlugin plugin;
+};
+
+} // namespace kelvo::test
