@@ -20,7 +20,9 @@ void PathProducer::makeFramesFromWaitingBlocks()
 {
     juce::AudioBuffer<float> block;
 
-    while (sourceFifo->getNumReady() > 0)
+    // Only the blocks waiting now: a host rendering faster than real time refills the feed
+    // faster than the transforms empty it, and would keep the message thread here for good.
+    for (auto waiting = sourceFifo->getNumReady(); waiting > 0; --waiting)
     {
         if (! sourceFifo->pull (block))
             continue;
