@@ -173,7 +173,7 @@ void PluginEditor::parameterChanged (const juce::String& parameterID, float)
 {
     const auto isModeParameter = parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess");
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isOnMessageThread())
     {
         if (isModeParameter)
             triggerAsyncUpdate();
@@ -187,6 +187,11 @@ void PluginEditor::parameterChanged (const juce::String& parameterID, float)
         modeUpdateRequested.store (true, std::memory_order_release);
 
     repaintRequested.store (true, std::memory_order_release);
+}
+
+bool PluginEditor::isOnMessageThread() const noexcept
+{
+    return juce::Thread::getCurrentThreadId() == messageThread;
 }
 
 void PluginEditor::handleAsyncUpdate()

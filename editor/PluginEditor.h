@@ -75,9 +75,14 @@ private:
     /** The window rectangle at the given fractions of its size, rounded as the layout rounds. */
     juce::Rectangle<int> relativeArea (float x, float y, float width, float height) const;
 
+    /** True on the thread the window was made on: the message thread. Told without asking the
+        framework, which locks a mutex to answer. */
+    bool isOnMessageThread() const noexcept;
+
     // Set by parameter changes made away from the message thread; taken by the timer.
     std::atomic<bool> repaintRequested { false };
     std::atomic<bool> modeUpdateRequested { false };
+    const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     int wholeWindowRepaints = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
