@@ -10,6 +10,7 @@
 #include "HostSimulation.h"
 #include "MessageLoop.h"
 #include "RealtimeCounters.h"
+#include "RepeatingThread.h"
 #include "editor/PluginEditor.h"
 #include "gui/TestWindow.h"
 
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace
@@ -64,34 +66,6 @@ private:
     std::vector<juce::RangedAudioParameter*> parameters;
 };
 
-/** A thread that calls `work` until stopped. */
-class Worker
-{
-public:
-    ~Worker() { stop(); }
-
-    template <typename Work>
-    void start (Work work)
-    {
-        thread = std::thread ([this, work]() mutable {
-            while (! shouldStop.load())
-                work();
-        });
-    }
-
-    void stop()
-    {
-        shouldStop.store (true);
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-private:
-    std::thread thread;
-    std::atomic<bool> shouldStop { false };
-};
-
 class WindowUnderAutomation : public ::testing::Test
 {
 protected:
@@ -113,6 +87,7 @@ protected:
     {
         audio.stop();
         window.reset();
+        processor.editorBeingDeleted (editorHolder.get());
         editorHolder.reset();
         processor.releaseResources();
     }
@@ -171,7 +146,7 @@ protected:
     std::atomic<int> blocks { 0 };
     std::atomic<int> nonFiniteBlocks { 0 };
     std::chrono::steady_clock::time_point nextBlockDue = std::chrono::steady_clock::now();
-    Worker audio;
+    kelvo::test::RepeatingThread audio;
 };
 
 TEST_F (WindowUnderAutomation, EveryChangeRepaintsTheWholeWindowOnceFromTheTimer)
@@ -188,7 +163,8 @@ TEST_F (WindowUnderAutomation, EveryChangeRepaintsTheWholeWindowOnceFromTheTimer
                                                       << frameworkLocksPerChange << " lock(s)";
             EXPECT_EQ (editor->getWholeWindowRepaintCount(), before) << id << " repainted from the automating thread";
 
-            // Two ticks of the 16 ms timer and more.
+            // The 16 ms timer's next tick repaints; the ticks after it must not repaint again.
+            kelvo::test::runMessageLoopUntil ([&] { return editor->getWholeWindowRepaintCount() > before; });
             runMessageLoopFor (50);
             EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << id;
         }
@@ -203,7 +179,7 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
 {
     RealtimeCounts automationCounts;
     std::atomic<int> changes { 0 };
-    Worker host;
+    kelvo::test::RepeatingThread host;
     host.start ([&] {
         automationCounts += automation.change (static_cast<size_t> (changes.load()) % automation.size());
         changes.fetch_add (1);
@@ -220,7 +196,6 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
 
     host.stop();
     audio.stop();
-    runMessageLoopFor (50);
 
     const auto numChanges = static_cast<std::size_t> (changes.load());
     EXPECT_GE (numChanges, 3000u);
@@ -237,9 +212,16 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
     EXPECT_GT (repaints, 0);
     EXPECT_LT (static_cast<std::size_t> (repaints), numChanges);
 
-    // The window caught up with the last value of each parameter: its panel and the controls.
+    // The window catches up with the last value of each parameter: its panel and the controls.
     auto& state = processor.getState();
     const auto valueOf = [&state] (const juce::String& id) { return state.getRawParameterValue (id)->load(); };
+    const auto shows = [&] (juce::Slider& slider, const juce::String& id) {
+        return std::abs (slider.getValue() - (double) valueOf (id)) < 1.0e-3;
+    };
+    kelvo::test::runMessageLoopUntil ([&] {
+        return shows (*editor->mainPanel.outGainSlider, "outGain") && shows (*editor->sideGUI.makeUpKnob, "sideMakeUp");
+    });
+    runMessageLoopFor (50);
     EXPECT_EQ (editor->midSideModeButton->getToggleState(), valueOf ("midSideMode") > 0.5f);
     EXPECT_EQ (editor->midSideProcessButton->getToggleState(), valueOf ("midSideProcess") > 0.5f);
     EXPECT_FLOAT_EQ ((float) editor->mainPanel.outGainSlider->getValue(), valueOf ("outGain"));
