@@ -100,6 +100,9 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
 
     triggerAsyncUpdate();
     setSize (windowWidth, windowHeight);
+
+    // The pictures and the knobs' frames are made by now (the knobs make theirs as they are laid out).
+    returnFreedDecodingMemory();
 }
 
 PluginEditor::~PluginEditor()
