@@ -13,13 +13,15 @@ set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/02-vst3-private-data-size.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/03-lv2-state-size-prefix.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/04-lv2-block-length-without-reallocation.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/07-plugin-message-thread-idle-pause.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES
     juce_audio_processors/format_types/juce_VST3Common.h
     juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-    juce_audio_plugin_client/LV2/juce_LV2_Client.cpp)
+    juce_audio_plugin_client/LV2/juce_LV2_Client.cpp
+    juce_audio_plugin_client/utility/juce_LinuxMessageThread.h)
 
 set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 

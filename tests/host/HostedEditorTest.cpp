@@ -5,12 +5,11 @@
 #include "HostedBundles.h"
 #include "MessageLoop.h"
 #include "RepeatingThread.h"
+#include "gui/DisplayCapture.h"
+#include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cmath>
@@ -31,21 +30,8 @@ const juce::Colour topBarColour { 0xff242832 };
     in the host's, has painted there (the host's side draws nothing of it). */
 juce::Colour displayedColourAt (juce::Point<int> screenPosition)
 {
-    auto* display = XOpenDisplay (nullptr);
-
-    if (display == nullptr)
-        return {};
-
-    juce::Colour colour;
-
-    if (auto* image = XGetImage (display, DefaultRootWindow (display), screenPosition.x, screenPosition.y, 1, 1, AllPlanes, ZPixmap))
-    {
-        colour = juce::Colour (static_cast<juce::uint32> (0xff000000u | (XGetPixel (image, 0, 0) & 0xffffffu)));
-        XDestroyImage (image);
-    }
-
-    XCloseDisplay (display);
-    return colour;
+    const auto pixel = kelvo::test::captureDisplay ({ screenPosition.x, screenPosition.y, 1, 1 });
+    return pixel.isValid() ? pixel.getPixelAt (0, 0) : juce::Colour();
 }
 
 class HostedEditor : public kelvo::test::HostedPluginTest
@@ -114,8 +100,8 @@ TEST_P (HostedEditor, OpensAtTheWindowSizeAndClosesTwentyTimesWhileAudioRuns)
             kelvo::test::runMessageLoopUntil ([&] {
                 return displayedColourAt (leftOfTopBar) == topBarColour && displayedColourAt (rightOfTopBar) == topBarColour;
             });
-            EXPECT_EQ (displayedColourAt (leftOfTopBar).toString(), topBarColour.toString()) << "opening " << opening;
-            EXPECT_EQ (displayedColourAt (rightOfTopBar).toString(), topBarColour.toString()) << "opening " << opening;
+            EXPECT_EQ (displayedColourAt (leftOfTopBar), topBarColour) << "opening " << opening;
+            EXPECT_EQ (displayedColourAt (rightOfTopBar), topBarColour) << "opening " << opening;
         }
 
         instance().editorBeingDeleted (editor.get());
