@@ -5,15 +5,13 @@
 // detector in, and this binary makes its report fail.
 
 #include "MessageLoop.h"
-#include "RepeatingThread.h"
+#include "PacedAudioThread.h"
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
 #include "gui/TestWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,7 +66,7 @@ namespace
             for (const auto& id : PluginEditor::listenedParameterIds)
                 automated.push_back (processor.getState().getParameter (id));
 
-            audio.start ([this] { automateAndProcessOneBlock(); });
+            audio.start ([this] (juce::AudioBuffer<float>& block) { automateAndProcess (block); });
         }
 
         void TearDown() override
@@ -77,41 +75,18 @@ namespace
             processor.releaseResources();
         }
 
-        /** The audio thread's work: a parameter change delivered with the block, the block, then
-            the wait for the next one. */
-        void automateAndProcessOneBlock()
+        /** The audio thread's work: a parameter change delivered with the block, then the block. */
+        void automateAndProcess (juce::AudioBuffer<float>& block)
         {
-            auto* parameter = automated[static_cast<size_t> (blocks.load()) % automated.size()];
+            auto* parameter = automated[static_cast<size_t> (audio.getBlocks()) % automated.size()];
             parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.8f : 0.2f);
-
-            for (int i = 0; i < blockSize; ++i, ++position)
-            {
-                const auto sample = static_cast<float> (0.5 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * position / sampleRate));
-                buffer.setSample (0, i, sample);
-                buffer.setSample (1, i, -sample);
-            }
-
-            processor.processBlock (buffer, midi);
-
-            if (! std::isfinite (buffer.getMagnitude (0, blockSize)))
-                nonFiniteBlocks.fetch_add (1);
-
-            blocks.fetch_add (1);
-            nextBlockDue += std::chrono::microseconds (static_cast<int> (1.0e6 * blockSize / sampleRate));
-            std::this_thread::sleep_until (nextBlockDue);
+            processor.processBlock (block, midi);
         }
 
         PluginProcessor processor;
         std::vector<juce::RangedAudioParameter*> automated;
-
-        // The audio thread's.
-        juce::AudioBuffer<float> buffer { 2, blockSize };
-        juce::MidiBuffer midi;
-        juce::int64 position = 0;
-        std::chrono::steady_clock::time_point nextBlockDue = std::chrono::steady_clock::now();
-        std::atomic<int> blocks { 0 };
-        std::atomic<int> nonFiniteBlocks { 0 };
-        RepeatingThread audio;
+        juce::MidiBuffer midi; // the audio thread's
+        PacedAudioThread audio { sampleRate, blockSize };
     };
 } // namespace
 
@@ -137,8 +112,8 @@ TEST_F (EditorLifetime, OpensAndClosesTwentyTimesWhileTheAudioThreadProcessesAnd
     }
 
     audio.stop();
-    EXPECT_GT (blocks.load(), 20);
-    EXPECT_EQ (nonFiniteBlocks.load(), 0);
+    EXPECT_GT (audio.getBlocks(), 20);
+    EXPECT_EQ (audio.getNonFiniteBlocks(), 0);
 }
 
 } // namespace kelvo::test

@@ -4,15 +4,13 @@
 
 #include "HostedBundles.h"
 #include "MessageLoop.h"
-#include "RepeatingThread.h"
+#include "PacedAudioThread.h"
 #include "gui/DisplayCapture.h"
 #include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
 
 namespace
 {
@@ -42,7 +40,7 @@ protected:
         HostedPluginTest::SetUp();
         prepare();
         ASSERT_TRUE (instance().hasEditor());
-        audio.start ([this] { processOneBlock(); });
+        audio.start ([this] (juce::AudioBuffer<float>& block) { instance().processBlock (block, midi); });
     }
 
     void TearDown() override
@@ -51,34 +49,8 @@ protected:
         HostedPluginTest::TearDown();
     }
 
-    /** The audio thread's work: one block of a tone at the pace a sound card asks for it. */
-    void processOneBlock()
-    {
-        for (int i = 0; i < hostBlock; ++i, ++position)
-        {
-            const auto sample = static_cast<float> (0.5 * std::sin (juce::MathConstants<double>::twoPi * 440.0 * position / hostRate));
-            block.setSample (0, i, sample);
-            block.setSample (1, i, sample);
-        }
-
-        instance().processBlock (block, midi);
-
-        if (! std::isfinite (block.getMagnitude (0, hostBlock)))
-            nonFiniteBlocks.fetch_add (1);
-
-        blocks.fetch_add (1);
-        nextBlockDue += std::chrono::microseconds (static_cast<int> (1.0e6 * hostBlock / hostRate));
-        std::this_thread::sleep_until (nextBlockDue);
-    }
-
-    // The audio thread's.
-    juce::AudioBuffer<float> block { 2, hostBlock };
-    juce::MidiBuffer midi;
-    juce::int64 position = 0;
-    std::chrono::steady_clock::time_point nextBlockDue = std::chrono::steady_clock::now();
-    std::atomic<int> blocks { 0 };
-    std::atomic<int> nonFiniteBlocks { 0 };
-    kelvo::test::RepeatingThread audio;
+    juce::MidiBuffer midi; // the audio thread's
+    kelvo::test::PacedAudioThread audio { hostRate, hostBlock };
 };
 
 TEST_P (HostedEditor, OpensAtTheWindowSizeAndClosesTwentyTimesWhileAudioRuns)
@@ -111,8 +83,8 @@ TEST_P (HostedEditor, OpensAtTheWindowSizeAndClosesTwentyTimesWhileAudioRuns)
     }
 
     audio.stop();
-    EXPECT_GT (blocks.load(), 20);
-    EXPECT_EQ (nonFiniteBlocks.load(), 0);
+    EXPECT_GT (audio.getBlocks(), 20);
+    EXPECT_EQ (audio.getNonFiniteBlocks(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedEditor, ::testing::Values (Format::vst3, Format::lv2), kelvo::test::formatName);

@@ -7,26 +7,24 @@
 // Under ThreadSanitizer it shows that the audio thread, the automating thread and the message
 // thread painting the window share nothing unsynchronised.
 
-#include "HostSimulation.h"
 #include "MessageLoop.h"
+#include "PacedAudioThread.h"
 #include "RealtimeCounters.h"
 #include "RepeatingThread.h"
 #include "editor/PluginEditor.h"
+#include "engine/PluginProcessor.h"
 #include "gui/TestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <thread>
 
 namespace
 {
-using kelvo::test::allFinite;
 using kelvo::test::RealtimeCounts;
 using kelvo::test::runMessageLoopFor;
-using kelvo::test::TestSignal;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
@@ -80,7 +78,9 @@ protected:
         ASSERT_NE (editor, nullptr);
         window = std::make_unique<kelvo::test::TestWindow> (*editor);
 
-        audio.start ([this] { processOneBlock(); });
+        audio.start ([this] (juce::AudioBuffer<float>& block) {
+            audioCounts += kelvo::test::countRealtimeViolations ([&] { processor.processBlock (block, midi); });
+        });
     }
 
     void TearDown() override
@@ -108,20 +108,6 @@ protected:
         }
     }
 
-    /** Called over and over by the audio thread: one block at the pace a sound card asks for it. */
-    void processOneBlock()
-    {
-        signal.fill (buffer, blockSize, random);
-        audioCounts += kelvo::test::countRealtimeViolations ([this] { processor.processBlock (buffer, midi); });
-
-        if (! allFinite (buffer, blockSize))
-            nonFiniteBlocks.fetch_add (1);
-
-        blocks.fetch_add (1);
-        nextBlockDue += std::chrono::microseconds (static_cast<int> (1.0e6 * blockSize / sampleRate));
-        std::this_thread::sleep_until (nextBlockDue);
-    }
-
     /** True when `changes` changes cost the changing thread what the framework alone costs. */
     bool isFrameworkCost (const RealtimeCounts& counts, std::size_t changes) const
     {
@@ -138,15 +124,9 @@ protected:
     std::unique_ptr<kelvo::test::TestWindow> window;
 
     // The audio thread's; read by the test once it has stopped.
-    juce::AudioBuffer<float> buffer { 2, blockSize };
     juce::MidiBuffer midi;
-    juce::Random random { 5 };
-    TestSignal signal { sampleRate };
     RealtimeCounts audioCounts;
-    std::atomic<int> blocks { 0 };
-    std::atomic<int> nonFiniteBlocks { 0 };
-    std::chrono::steady_clock::time_point nextBlockDue = std::chrono::steady_clock::now();
-    kelvo::test::RepeatingThread audio;
+    kelvo::test::PacedAudioThread audio { sampleRate, blockSize };
 };
 
 TEST_F (WindowUnderAutomation, EveryChangeRepaintsTheWholeWindowOnceFromTheTimer)
@@ -171,8 +151,8 @@ TEST_F (WindowUnderAutomation, EveryChangeRepaintsTheWholeWindowOnceFromTheTimer
     }
 
     audio.stop();
-    EXPECT_TRUE (audioCounts.isClean()) << "the audio thread, over " << blocks.load() << " blocks: " << audioCounts;
-    EXPECT_EQ (nonFiniteBlocks.load(), 0);
+    EXPECT_TRUE (audioCounts.isClean()) << "the audio thread, over " << audio.getBlocks() << " blocks: " << audioCounts;
+    EXPECT_EQ (audio.getNonFiniteBlocks(), 0);
 }
 
 TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBeyondTheFrameworksNotification)
@@ -190,7 +170,7 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
     const auto start = juce::Time::getMillisecondCounter();
     const auto repaintsBefore = editor->getWholeWindowRepaintCount();
 
-    while ((juce::Time::getMillisecondCounter() < start + 1000 || changes.load() < 3000 || blocks.load() < 100)
+    while ((juce::Time::getMillisecondCounter() < start + 1000 || changes.load() < 3000 || audio.getBlocks() < 100)
            && juce::Time::getMillisecondCounter() < start + 60000)
         runMessageLoopFor (5);
 
@@ -203,9 +183,9 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
         << "the automating thread, over " << numChanges << " changes: " << automationCounts << " where the framework alone takes "
         << frameworkLocksPerChange * numChanges << " lock(s)";
 
-    EXPECT_GE (blocks.load(), 100);
-    EXPECT_TRUE (audioCounts.isClean()) << "the audio thread, over " << blocks.load() << " blocks: " << audioCounts;
-    EXPECT_EQ (nonFiniteBlocks.load(), 0);
+    EXPECT_GE (audio.getBlocks(), 100);
+    EXPECT_TRUE (audioCounts.isClean()) << "the audio thread, over " << audio.getBlocks() << " blocks: " << audioCounts;
+    EXPECT_EQ (audio.getNonFiniteBlocks(), 0);
 
     // Changes that came faster than the timer share its repaints.
     const auto repaints = editor->getWholeWindowRepaintCount() - repaintsBefore;
