@@ -15,7 +15,7 @@
 juce::Image decodePanelPicture (const void* data, size_t size, juce::Rectangle<int> panelBounds, float displayScale);
 
 /** Hands the memory freed after decoding the window's pictures back to the system. The
-    full-size decodes (about 200 MB passes through the allocator while the window opens) are
-    freed at once, but the C library keeps most of the freed pages for later allocations, which
-    would leave the window's resident memory some 40 MB higher than what it holds. */
+    full-size decodes (about 200 MB pass through the allocator while the window opens) are freed
+    at once, but the C library keeps many of the freed pages for later allocations: without this
+    the open window's process stays about 30 MB larger than what it holds. */
 void returnFreedDecodingMemory();
