@@ -42,6 +42,14 @@ target_compile_definitions (kelvo_juce
     INTERFACE
         $<TARGET_PROPERTY:kelvo_juce,COMPILE_DEFINITIONS>)
 
+# In the AddressSanitizer tree the framework's own leak detector counts the objects of every
+# class that declares one and reports, through its assertion log, any class with objects still
+# alive at exit (the editor's lifetime test makes such a report fail). Defined for everything
+# that links the library, since it changes the layout of those classes.
+if (KELVO_SANITIZER STREQUAL "address")
+    target_compile_definitions (kelvo_juce PUBLIC JUCE_CHECK_MEMORY_LEAKS=1 JUCE_LOG_ASSERTIONS=1)
+endif()
+
 # Consumers see JUCE's headers as system headers, so that our stricter warnings apply to our
 # code only.
 target_include_directories (kelvo_juce SYSTEM INTERFACE

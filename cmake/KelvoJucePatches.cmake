@@ -1,47 +1,63 @@
-# Mends faults of the framework's plug-in wrappers that ship inside our bundles (JUCE 7.0.5, as
-# Debian packages it and as the release has it). The wrappers are compiled into each plug-in
-# format from the framework's sources, so the mends are patches (cmake/juce-patches, each file
-# says what it mends and why) applied at configure time to copies of those sources in the build
-# tree; the framework's own files are never touched. The wrapper targets then compile the copies.
+# Mends faults of the framework (JUCE 7.0.5, as Debian packages it and as the release has it):
+# of the plug-in wrappers that ship inside our bundles, and of a module compiled into kelvo_juce.
+# Both are compiled from the framework's sources, so the mends are patches (cmake/juce-patches,
+# each file says what it mends and why) applied at configure time to copies of those sources in
+# the build tree; the framework's own files are never touched. The targets then compile the copies.
 #
-# Call kelvo_use_patched_plugin_wrappers (<plug-in target>) after juce_add_plugin. A framework
-# whose sources no longer match a patch stops the configure step, rather than building an
-# unmended wrapper.
+# Call kelvo_use_patched_plugin_wrappers (<plug-in target>) after juce_add_plugin, and
+# kelvo_use_patched_framework_modules() once the framework is found. A framework whose sources no
+# longer match a patch stops the configure step, rather than building unmended code.
 
 set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/01-vst3-input-mapping-by-reference.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/02-vst3-private-data-size.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/03-lv2-state-size-prefix.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/04-lv2-block-length-without-reallocation.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/07-plugin-message-thread-idle-pause.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES
     juce_audio_processors/format_types/juce_VST3Common.h
     juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-    juce_audio_plugin_client/LV2/juce_LV2_Client.cpp)
+    juce_audio_plugin_client/LV2/juce_LV2_Client.cpp
+    juce_audio_plugin_client/utility/juce_LinuxMessageThread.h)
 
 set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 
-# Copies the plug-in client module and the other patched files into the build tree and applies the
-# patches there. Done again only when the framework or a patch changed, so that an unchanged tree
-# does not recompile the wrappers.
-function (_kelvo_prepare_patched_juce modules_dir)
+# And a fault of a module compiled into kelvo_juce, which the plug-in, the tests and the tools
+# share: a copy of the whole module is compiled in its place.
+set (KELVO_JUCE_MODULE_PATCHES
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch")
+set (KELVO_JUCE_MODULE_PATCHED_FILES
+    juce_audio_processors/utilities/juce_ParameterAttachments.cpp)
+set (KELVO_PATCHED_JUCE_MODULE_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
+
+# Copies the given framework folders and the files to be patched from `modules_dir` into
+# `destination` and applies the patches there. Done again only when the framework or a patch
+# changed, so that an unchanged tree does not recompile the copies.
+function (_kelvo_prepare_patched_juce modules_dir destination folders files patches)
     find_program (KELVO_PATCH_PROGRAM patch REQUIRED)
     set (inputs "${modules_dir}")
 
-    foreach (patch_file IN LISTS KELVO_JUCE_PATCHES)
+    # A copied module's header carries its version: a new framework copies again.
+    foreach (folder IN LISTS folders)
+        file (SHA256 "${modules_dir}/${folder}/${folder}.h" header_hash)
+        list (APPEND inputs "${folder}" "${header_hash}")
+    endforeach()
+
+    foreach (patch_file IN LISTS patches)
         file (SHA256 "${patch_file}" patch_hash)
         list (APPEND inputs "${patch_hash}")
     endforeach()
 
-    foreach (relative IN LISTS KELVO_JUCE_PATCHED_FILES)
+    foreach (relative IN LISTS files)
         file (SHA256 "${modules_dir}/${relative}" source_hash)
         list (APPEND inputs "${source_hash}")
     endforeach()
 
     string (SHA256 stamp "${inputs}")
-    set (stamp_file "${KELVO_PATCHED_JUCE_DIR}/.patched")
+    set (stamp_file "${destination}/.patched")
 
     if (EXISTS "${stamp_file}")
         file (READ "${stamp_file}" previous_stamp)
@@ -51,23 +67,26 @@ function (_kelvo_prepare_patched_juce modules_dir)
         endif()
     endif()
 
-    file (REMOVE_RECURSE "${KELVO_PATCHED_JUCE_DIR}")
-    file (COPY "${modules_dir}/juce_audio_plugin_client" DESTINATION "${KELVO_PATCHED_JUCE_DIR}")
+    file (REMOVE_RECURSE "${destination}")
+
+    foreach (folder IN LISTS folders)
+        file (COPY "${modules_dir}/${folder}" DESTINATION "${destination}")
+    endforeach()
 
     # The patches are written with LF line ends; the framework's files may have CRLF (Debian's
     # do), so the copies to be patched are given LF first.
-    foreach (relative IN LISTS KELVO_JUCE_PATCHED_FILES)
+    foreach (relative IN LISTS files)
         file (READ "${modules_dir}/${relative}" text)
         string (REPLACE "\r\n" "\n" text "${text}")
-        file (WRITE "${KELVO_PATCHED_JUCE_DIR}/${relative}" "${text}")
+        file (WRITE "${destination}/${relative}" "${text}")
     endforeach()
 
-    foreach (patch_file IN LISTS KELVO_JUCE_PATCHES)
+    foreach (patch_file IN LISTS patches)
         execute_process (
             # Options both GNU and BSD patch know: strip one level, never reverse, never ask,
             # no fuzz: a hunk applies where its whole context matches, or the step fails.
             COMMAND "${KELVO_PATCH_PROGRAM}" -p1 -N -t -F 0 -i "${patch_file}"
-            WORKING_DIRECTORY "${KELVO_PATCHED_JUCE_DIR}"
+            WORKING_DIRECTORY "${destination}"
             RESULT_VARIABLE result
             OUTPUT_VARIABLE output
             ERROR_VARIABLE output)
@@ -80,10 +99,31 @@ function (_kelvo_prepare_patched_juce modules_dir)
     file (WRITE "${stamp_file}" "${stamp}")
 endfunction()
 
+# The sources of an interface target, with those under `modules_dir` taken from `destination`.
+function (_kelvo_point_sources_at_copy target modules_dir destination)
+    get_target_property (sources ${target} INTERFACE_SOURCES)
+    string (LENGTH "${modules_dir}/" prefix_length)
+    set (patched_sources)
+
+    foreach (source IN LISTS sources)
+        string (FIND "${source}" "${modules_dir}/" position)
+
+        if (position EQUAL 0)
+            string (SUBSTRING "${source}" ${prefix_length} -1 relative)
+            set (source "${destination}/${relative}")
+        endif()
+
+        list (APPEND patched_sources "${source}")
+    endforeach()
+
+    set_property (TARGET ${target} PROPERTY INTERFACE_SOURCES ${patched_sources})
+endfunction()
+
 # Makes the plug-in's VST3 and LV2 targets compile the patched wrapper sources.
 function (kelvo_use_patched_plugin_wrappers target)
     get_target_property (modules_dir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-    _kelvo_prepare_patched_juce ("${modules_dir}")
+    _kelvo_prepare_patched_juce ("${modules_dir}" "${KELVO_PATCHED_JUCE_DIR}" juce_audio_plugin_client
+                                 "${KELVO_JUCE_PATCHED_FILES}" "${KELVO_JUCE_PATCHES}")
     set_property (DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVO_JUCE_PATCHES})
 
     foreach (format IN ITEMS VST3 LV2)
@@ -93,24 +133,18 @@ function (kelvo_use_patched_plugin_wrappers target)
 
         # The wrapper's sources reach the plug-in target through the framework's interface
         # library for the format: point them at the copies.
-        get_target_property (sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
-        set (patched_sources)
-
-        foreach (source IN LISTS sources)
-            string (FIND "${source}" "${modules_dir}/" position)
-
-            if (position EQUAL 0)
-                string (LENGTH "${modules_dir}/" prefix_length)
-                string (SUBSTRING "${source}" ${prefix_length} -1 relative)
-                set (source "${KELVO_PATCHED_JUCE_DIR}/${relative}")
-            endif()
-
-            list (APPEND patched_sources "${source}")
-        endforeach()
-
-        set_property (TARGET juce_audio_plugin_client_${format} PROPERTY INTERFACE_SOURCES ${patched_sources})
+        _kelvo_point_sources_at_copy (juce_audio_plugin_client_${format} "${modules_dir}" "${KELVO_PATCHED_JUCE_DIR}")
 
         # And the patched framework header in place of the original.
         target_include_directories (${target}_${format} BEFORE PRIVATE "${KELVO_PATCHED_JUCE_DIR}")
     endforeach()
+endfunction()
+
+# Makes kelvo_juce compile the patched copies of the framework's modules.
+function (kelvo_use_patched_framework_modules)
+    get_target_property (modules_dir juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
+    _kelvo_prepare_patched_juce ("${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}" juce_audio_processors
+                                 "${KELVO_JUCE_MODULE_PATCHED_FILES}" "${KELVO_JUCE_MODULE_PATCHES}")
+    set_property (DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVO_JUCE_MODULE_PATCHES})
+    _kelvo_point_sources_at_copy (juce_audio_processors "${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}")
 endfunction()

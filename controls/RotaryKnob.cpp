@@ -1,12 +1,45 @@
 #include "RotaryKnob.h"
 
+#include "DisplayScale.h"
 #include "resources/KelvoBinaryData.h"
 
 #include <cmath>
 
+namespace
+{
+struct EmbeddedFilmstrip
+{
+    const void* data;
+    int size;
+};
+
+/** The embedded picture of a knob type; null data for a type outside the three. */
+EmbeddedFilmstrip embeddedFilmstripOf (RotaryKnob::Type type)
+{
+    switch (type)
+    {
+        case RotaryKnob::Big:
+            return { BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize };
+        case RotaryKnob::Medium:
+            return { BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize };
+        case RotaryKnob::Analog:
+            return { BinaryData::Analog_Slider_128_png, BinaryData::Analog_Slider_128_pngSize };
+        default:
+            return { nullptr, 0 };
+    }
+}
+
+/** The image cache's key for a scaled filmstrip: negative, where the keys of pictures the cache
+    decodes itself are their (positive) addresses. */
+juce::int64 scaledFilmstripKey (RotaryKnob::Type type, juce::Rectangle<int> frameSize)
+{
+    return -(((juce::int64) type + 1) << 40 | (juce::int64) frameSize.getWidth() << 20 | frameSize.getHeight());
+}
+} // namespace
+
 RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type)
 {
-    lookAndFeel.setFilmstrip (filmstripFor (type), type == Medium);
+    lookAndFeel.setFilmstrip (type, type == Medium);
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, *this);
@@ -18,33 +51,91 @@ RotaryKnob::~RotaryKnob()
     setLookAndFeel (nullptr);
 }
 
-juce::Image RotaryKnob::filmstripFor (Type type)
+void RotaryKnob::resized()
 {
-    // The image cache keeps one decoded copy per resource.
-    switch (type)
-    {
-        case Big:
-            return juce::ImageCache::getFromMemory (BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize);
-        case Medium:
-            return juce::ImageCache::getFromMemory (BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize);
-        case Analog:
-            return juce::ImageCache::getFromMemory (BinaryData::Analog_Slider_128_png,
-                                                    BinaryData::Analog_Slider_128_pngSize);
-        default:
-            return {};
-    }
+    SliderBase::resized();
+    lookAndFeel.prepareFrames (getWidth(), getHeight(), mainDisplayScale());
 }
 
-void RotaryKnob::RotaryLookAndFeel::setFilmstrip (juce::Image newFilmstrip, bool shouldShowValueText)
+juce::Image RotaryKnob::filmstripFor (Type type)
 {
-    filmstrip = std::move (newFilmstrip);
+    const auto filmstrip = embeddedFilmstripOf (type);
+
+    if (filmstrip.data == nullptr)
+        return {};
+
+    return juce::ImageCache::getFromMemory (filmstrip.data, filmstrip.size);
+}
+
+juce::Image RotaryKnob::scaledFilmstripFor (Type type, juce::Rectangle<int> frameSize)
+{
+    const auto filmstrip = embeddedFilmstripOf (type);
+
+    if (filmstrip.data == nullptr || frameSize.isEmpty())
+        return {};
+
+    const auto key = scaledFilmstripKey (type, frameSize);
+    auto scaled = juce::ImageCache::getFromHashCode (key);
+
+    if (scaled.isValid())
+        return scaled;
+
+    const auto whole = juce::ImageFileFormat::loadFrom (filmstrip.data, (size_t) filmstrip.size);
+
+    if (! whole.isValid())
+        return {};
+
+    const auto side = whole.getWidth();
+    const auto count = whole.getHeight() / side;
+    const auto width = frameSize.getWidth();
+    const auto height = frameSize.getHeight();
+    scaled = juce::Image (juce::Image::ARGB, width, height * count, true);
+    juce::Image frameImage (juce::Image::ARGB, width, height, false);
+    juce::Graphics strip (scaled);
+
+    for (int frame = 0; frame < count; ++frame)
+    {
+        // Each frame is stretched in an image of its own, as a paint stretches it near the
+        // origin (far down the strip the resampling's positions would round differently), then
+        // copied into place unchanged.
+        frameImage.clear (frameImage.getBounds());
+        {
+            juce::Graphics g (frameImage);
+            g.drawImage (whole, 0, 0, width, height, 0, frame * side, side, side);
+        }
+        strip.drawImageAt (frameImage, 0, frame * height);
+    }
+
+    juce::ImageCache::addImageToCache (scaled, key);
+    return scaled;
+}
+
+void RotaryKnob::RotaryLookAndFeel::setFilmstrip (Type newType, bool shouldShowValueText)
+{
+    type = newType;
+    hasFilmstrip = embeddedFilmstripOf (newType).data != nullptr;
     showValueText = shouldShowValueText;
+    frames = {};
+    frameSize = {};
+    frameCount = 0;
+}
+
+void RotaryKnob::RotaryLookAndFeel::prepareFrames (int width, int height, float scale)
+{
+    const auto size = (juce::Rectangle<float> ((float) width, (float) height) * scale).toNearestInt();
+
+    if (! hasFilmstrip || size.isEmpty() || size == frameSize)
+        return;
+
+    frames = scaledFilmstripFor (type, size);
+    frameSize = size;
+    frameCount = frames.isValid() ? frames.getHeight() / size.getHeight() : 0;
 }
 
 void RotaryKnob::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float,
                                                       float, float, juce::Slider& slider)
 {
-    if (filmstrip.isValid())
+    if (hasFilmstrip)
     {
         // The plain position in the range, not the skewed one the drag follows.
         const auto start = slider.getMinimum();
@@ -56,15 +147,19 @@ void RotaryKnob::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int, in
         drawValueText (g, slider, height);
 }
 
-void RotaryKnob::RotaryLookAndFeel::drawFrame (juce::Graphics& g, int width, int height, double proportion) const
+void RotaryKnob::RotaryLookAndFeel::drawFrame (juce::Graphics& g, int width, int height, double proportion)
 {
-    const auto frameSize = filmstrip.getWidth();
-    const auto frameCount = filmstrip.getHeight() / frameSize;
+    // The frames are made for the pixels the knob covers, so that drawing one is a plain copy.
+    prepareFrames (width, height, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    if (frameCount == 0)
+        return;
 
     // Rounded up, so the first frame shows only at the very start of the range.
     const auto index = static_cast<int> (std::ceil ((frameCount - 1.0) * proportion));
+    const auto frameHeight = frameSize.getHeight();
 
-    g.drawImage (filmstrip, 0, 0, width, height, 0, index * frameSize, frameSize, frameSize);
+    g.drawImage (frames, 0, 0, width, height, 0, index * frameHeight, frameSize.getWidth(), frameHeight);
 }
 
 void RotaryKnob::RotaryLookAndFeel::drawValueText (juce::Graphics& g, juce::Slider& slider, int height)

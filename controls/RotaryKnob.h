@@ -23,9 +23,12 @@ public:
     class RotaryLookAndFeel : public juce::LookAndFeel_V4
     {
     public:
-        /** The filmstrip's frames are stacked top to bottom, each as high as the image is wide;
-            an invalid image makes the knob draw nothing. */
-        void setFilmstrip (juce::Image newFilmstrip, bool shouldShowValueText);
+        /** The knob shows the filmstrip of `type`; a type outside the three draws nothing. */
+        void setFilmstrip (Type type, bool shouldShowValueText);
+
+        /** Makes the frames for a knob of `width` x `height` on a display of `scale` now rather
+            than in the first paint. */
+        void prepareFrames (int width, int height, float scale);
 
         void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
@@ -35,22 +38,36 @@ public:
         static juce::String valueText (double value);
 
     private:
-        void drawFrame (juce::Graphics& g, int width, int height, double proportion) const;
+        void drawFrame (juce::Graphics& g, int width, int height, double proportion);
         static void drawValueText (juce::Graphics& g, juce::Slider& slider, int height);
 
         static constexpr juce::uint32 valueTextColour = 0xFF78C896;
         static constexpr float valueTextHeightFactor = 0.21f;
 
-        juce::Image filmstrip;
+        Type type = Big;
+        bool hasFilmstrip = false;
         bool showValueText = false;
+
+        // The filmstrip's frames at the knob's size in physical pixels, stacked top to bottom.
+        juce::Image frames;
+        juce::Rectangle<int> frameSize;
+        int frameCount = 0;
     };
 
     RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::String& parameterID, Type type);
     ~RotaryKnob() override;
 
-    /** The filmstrip a knob of `type` shows, decoded once and shared by every knob of the type;
-        an invalid image for a type outside the three. */
+    void resized() override;
+
+    /** The filmstrip a knob of `type` shows, as embedded: frames stacked top to bottom, each as
+        high as the image is wide; an invalid image for a type outside the three. */
     static juce::Image filmstripFor (Type type);
+
+    /** The filmstrip of `type` with every frame stretched once to `frameSize` (physical pixels),
+        as a paint would stretch it: what a knob of that size draws, a plain copy of its frame.
+        Shared by every knob of the type and size through the image cache; the whole filmstrip
+        (up to 250 x 15250 pixels, 15 MB) is decoded only to make it, and freed at once. */
+    static juce::Image scaledFilmstripFor (Type type, juce::Rectangle<int> frameSize);
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;

@@ -1,5 +1,9 @@
 #include "PanelPicture.h"
 
+#if defined(__GLIBC__)
+    #include <malloc.h>
+#endif
+
 juce::Image decodePanelPicture (const void* data, size_t size, juce::Rectangle<int> panelBounds, float displayScale)
 {
     const auto full = juce::ImageFileFormat::loadFrom (data, size);
@@ -15,10 +19,9 @@ juce::Image decodePanelPicture (const void* data, size_t size, juce::Rectangle<i
     return scaled;
 }
 
-float mainDisplayScale()
+void returnFreedDecodingMemory()
 {
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-
-    return 1.0f;
+#if defined(__GLIBC__)
+    malloc_trim (0);
+#endif
 }

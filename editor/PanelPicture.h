@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/DisplayScale.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Decodes one of the main panel's embedded pictures and returns it drawn at the size the panel
@@ -12,5 +14,8 @@
     full-size image is decoded outside the framework's image cache so that it is freed at once. */
 juce::Image decodePanelPicture (const void* data, size_t size, juce::Rectangle<int> panelBounds, float displayScale);
 
-/** The scale of the main display, 1 where there is none. */
-float mainDisplayScale();
+/** Hands the memory freed after decoding the window's pictures back to the system. The
+    full-size decodes (about 200 MB pass through the allocator while the window opens) are freed
+    at once, but the C library keeps many of the freed pages for later allocations: without this
+    the open window's process stays about 30 MB larger than what it holds. */
+void returnFreedDecodingMemory();

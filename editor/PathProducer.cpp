@@ -20,7 +20,9 @@ void PathProducer::makeFramesFromWaitingBlocks()
 {
     juce::AudioBuffer<float> block;
 
-    while (sourceFifo->getNumReady() > 0)
+    // Only the blocks waiting now: a host rendering faster than real time refills the feed
+    // faster than the transforms empty it, and would keep the message thread here for good.
+    for (auto waiting = sourceFifo->getNumReady(); waiting > 0; --waiting)
     {
         if (! sourceFifo->pull (block))
             continue;
@@ -46,10 +48,15 @@ void PathProducer::makePathsFromWaitingFrames (juce::Rectangle<float> fftBounds,
     const auto fftSize = fftDataGenerator.getFFTSize();
     const auto binWidth = static_cast<float> (sampleRate / static_cast<double> (fftSize));
     std::vector<float> frame;
+    auto pulledAny = false;
 
+    // Every frame is taken out, but only the newest is shown: the trace of any older one would be
+    // made only to be dropped by keepNewestPath.
     while (fftDataGenerator.getNumReadyFrames() > 0)
-        if (fftDataGenerator.pullFrame (frame))
-            pathGenerator.generatePath (frame, fftBounds, fftSize, binWidth, floorDb);
+        pulledAny = fftDataGenerator.pullFrame (frame) || pulledAny;
+
+    if (pulledAny)
+        pathGenerator.generatePath (frame, fftBounds, fftSize, binWidth, floorDb);
 }
 
 void PathProducer::keepNewestPath()

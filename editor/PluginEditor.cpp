@@ -7,6 +7,14 @@
 
 #include <cmath>
 
+namespace juce
+{
+// Added to the framework by cmake/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch:
+// hands the values that parameter attachments recorded away from the message thread to their
+// controls.
+void deliverRecordedParameterAttachmentValues();
+} // namespace juce
+
 namespace
 {
 namespace Colour
@@ -89,6 +97,7 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
         effectProcessor.getState().addParameterListener (id, this);
 
     mainPanel.analyser = std::make_unique<SpectrumAnalyzer> (&effectProcessor.inputFifo, &effectProcessor.outputFifo, effectProcessor.sampleRate, false);
+    mainPanel.analyser->leaveTicksToOwner();
     mainPanel.addAndMakeVisible (*mainPanel.analyser);
 
     addAndMakeVisible (curveBox);
@@ -100,6 +109,9 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
 
     triggerAsyncUpdate();
     setSize (windowWidth, windowHeight);
+
+    // The pictures and the knobs' frames are made by now (the knobs make theirs as they are laid out).
+    returnFreedDecodingMemory();
 }
 
 PluginEditor::~PluginEditor()
@@ -151,6 +163,11 @@ juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
 
 void PluginEditor::timerCallback()
 {
+    // Everything the window does every 16 ms happens in this one tick: each tick of a timer
+    // wakes the message thread, and a plug-in's wakes the host's as well.
+    juce::deliverRecordedParameterAttachmentValues();
+    mainPanel.analyser->timerCallback();
+
     // Changes made away from the message thread arrive here, at most 16 ms late.
     if (modeUpdateRequested.exchange (false, std::memory_order_acq_rel))
         showPanelOfCurrentMode();
@@ -164,16 +181,44 @@ void PluginEditor::timerCallback()
     auto& panel = getVisiblePanel();
     panel.repaint (panel.meter.getBounds());
 
-    repaint (inValueArea);
-    repaint (outValueArea);
-    repaint (getGainReductionStripArea());
+    repaintGainDisplaysThatChanged();
+}
+
+void PluginEditor::repaintGainDisplaysThatChanged()
+{
+    // The gain values and the strip change far less often than the meters: each is repainted
+    // when what it shows has changed since its last repaint was asked for.
+    const auto inGain = mainPanel.inGainSlider->getValue();
+    const auto outGain = mainPanel.outGainSlider->getValue();
+    const auto stripFill = gainReductionFillHeight();
+
+    if (inGain != requestedInGain)
+        repaint (inValueArea);
+
+    if (outGain != requestedOutGain)
+        repaint (outValueArea);
+
+    if (stripFill != requestedStripFill)
+        repaint (getGainReductionStripArea());
+
+    requestedInGain = inGain;
+    requestedOutGain = outGain;
+    requestedStripFill = stripFill;
+}
+
+int PluginEditor::gainReductionFillHeight() const
+{
+    // The fill hangs from the top of the strip: -100 dB fills all of it, 0 dB and above nothing.
+    const auto reductionDb = gainReductionSource->get();
+    const auto fraction = juce::jmax (0.0f, reductionDb * -0.382f * 0.01f);
+    return juce::roundToInt ((float) getHeight() * fraction);
 }
 
 void PluginEditor::parameterChanged (const juce::String& parameterID, float)
 {
     const auto isModeParameter = parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess");
 
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isOnMessageThread())
     {
         if (isModeParameter)
             triggerAsyncUpdate();
@@ -187,6 +232,11 @@ void PluginEditor::parameterChanged (const juce::String& parameterID, float)
         modeUpdateRequested.store (true, std::memory_order_release);
 
     repaintRequested.store (true, std::memory_order_release);
+}
+
+bool PluginEditor::isOnMessageThread() const noexcept
+{
+    return juce::Thread::getCurrentThreadId() == messageThread;
 }
 
 void PluginEditor::handleAsyncUpdate()
@@ -238,6 +288,16 @@ juce::String PluginEditor::outputGainText (float linearGain)
 }
 
 //==============================================================================
+template <typename MakeText>
+void PluginEditor::drawCentred (juce::Graphics& g, juce::Rectangle<int> box, const MakeText& makeText)
+{
+    // The boxes are only a few pixels high: the glyphs overflow them equally above and below,
+    // so a box's vertical middle is where the text's middle lies. A repaint that leaves the box
+    // out writes nothing there, so the text (a value's, made anew each time) is not even made.
+    if (g.clipRegionIntersects (box))
+        g.drawFittedText (makeText(), box, juce::Justification::centred, 1);
+}
+
 void PluginEditor::paintOverChildren (juce::Graphics& g)
 {
     g.setFont (g.getCurrentFont().withHeight (textHeight));
@@ -255,8 +315,8 @@ void PluginEditor::paintOverChildren (juce::Graphics& g)
 void PluginEditor::paintGainValues (juce::Graphics& g)
 {
     g.setColour (Colour::gainValue);
-    g.drawFittedText (valueTextOf (*mainPanel.inGainSlider), inValueArea, juce::Justification::centred, 1);
-    g.drawFittedText (valueTextOf (*mainPanel.outGainSlider), outValueArea, juce::Justification::centred, 1);
+    drawCentred (g, inValueArea, [this] { return valueTextOf (*mainPanel.inGainSlider); });
+    drawCentred (g, outValueArea, [this] { return valueTextOf (*mainPanel.outGainSlider); });
 }
 
 void PluginEditor::paintGainReductionStrip (juce::Graphics& g)
@@ -264,12 +324,8 @@ void PluginEditor::paintGainReductionStrip (juce::Graphics& g)
     const auto strip = getGainReductionStripArea();
     g.setColour (Colour::stripBackground);
     g.fillRect (strip);
-
-    // The fill hangs from the top of the strip: -100 dB fills all of it, 0 dB and above nothing.
-    const auto reductionDb = gainReductionSource->get();
-    const auto fraction = juce::jmax (0.0f, reductionDb * -0.382f * 0.01f);
     g.setColour (Colour::stripFill);
-    g.fillRect (strip.withHeight (juce::roundToInt ((float) getHeight() * fraction)));
+    g.fillRect (strip.withHeight (gainReductionFillHeight()));
 }
 
 void PluginEditor::paintCaptions (juce::Graphics& g)
@@ -280,42 +336,38 @@ void PluginEditor::paintCaptions (juce::Graphics& g)
     g.drawText ("Curve", curveBounds.translated (-curveBounds.getWidth() - 2.0f, 0.0f), juce::Justification::right, true);
 
     for (const auto& caption : captions)
-        drawCentred (g, caption.text, caption.box);
+        drawCentred (g, windowBox (caption.box), [&caption] { return juce::String (caption.text); });
 }
 
 void PluginEditor::paintPanelValues (juce::Graphics& g)
 {
     auto& panel = getVisiblePanel();
     const auto modeName = &panel == &sideGUI ? "Side" : &panel == &midGUI ? "Mid" : "Stereo";
-    const auto thresholdText = valueTextOf (*panel.thresholdKnob);
 
     const struct
     {
-        juce::String text;
         juce::Colour colour;
         juce::Rectangle<float> box;
+        std::function<juce::String()> text;
     } values[] = {
-        { valueTextOf (*panel.ratioKnob), Colour::value, { 0.37f, 0.845f, 0.15f, 0.005f } },
-        { thresholdText, Colour::value, { 0.306f, 0.27f, 0.05f, 0.005f } },
-        { outputGainText (apvts.getRawParameterValue ("outGain")->load()), Colour::value, { 0.73f, 0.23f, 0.05f, 0.005f } },
-        { modeName, Colour::modeName, { 0.54f, 0.23f, 0.1f, 0.005f } },
-        { panel.autoGainButton->getToggleState() ? "Enabled" : "Disabled", Colour::value, { 0.57f, 0.845f, 0.15f, 0.005f } },
+        { Colour::value, { 0.37f, 0.845f, 0.15f, 0.005f }, [&panel] { return valueTextOf (*panel.ratioKnob); } },
+        { Colour::value, { 0.306f, 0.27f, 0.05f, 0.005f }, [&panel] { return valueTextOf (*panel.thresholdKnob); } },
+        { Colour::value, { 0.73f, 0.23f, 0.05f, 0.005f }, [this] { return outputGainText (apvts.getRawParameterValue ("outGain")->load()); } },
+        { Colour::modeName, { 0.54f, 0.23f, 0.1f, 0.005f }, [modeName] { return juce::String (modeName); } },
+        { Colour::value, { 0.57f, 0.845f, 0.15f, 0.005f }, [&panel] { return juce::String (panel.autoGainButton->getToggleState() ? "Enabled" : "Disabled"); } },
         // The threshold and make-up once more, in grey under their knobs.
-        { thresholdText, Colour::knobValue, { 0.121f, 0.474f, 0.05f, 0.01f } },
-        { valueTextOf (*panel.makeUpKnob), Colour::knobValue, { 0.122f, 0.823f, 0.05f, 0.01f } },
+        { Colour::knobValue, { 0.121f, 0.474f, 0.05f, 0.01f }, [&panel] { return valueTextOf (*panel.thresholdKnob); } },
+        { Colour::knobValue, { 0.122f, 0.823f, 0.05f, 0.01f }, [&panel] { return valueTextOf (*panel.makeUpKnob); } },
     };
 
     for (const auto& value : values)
     {
         g.setColour (value.colour);
-        drawCentred (g, value.text, value.box);
+        drawCentred (g, windowBox (value.box), value.text);
     }
 }
 
-void PluginEditor::drawCentred (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> fractionOfWindow) const
+juce::Rectangle<int> PluginEditor::windowBox (juce::Rectangle<float> fractionOfWindow) const
 {
-    // The boxes are only a few pixels high: the glyphs overflow them equally above and below,
-    // so a box's vertical middle is where the text's middle lies.
-    const auto box = relativeArea (fractionOfWindow.getX(), fractionOfWindow.getY(), fractionOfWindow.getWidth(), fractionOfWindow.getHeight());
-    g.drawFittedText (text, box, juce::Justification::centred, 1);
+    return relativeArea (fractionOfWindow.getX(), fractionOfWindow.getY(), fractionOfWindow.getWidth(), fractionOfWindow.getHeight());
 }

@@ -5,6 +5,7 @@
 #include "KelvoEffectBaseGUI.h"
 
 #include <atomic>
+#include <limits>
 
 /** The plug-in window: the frame of KelvoEffectBaseGUI filled with the three section panels (one
     shown at a time, chosen by the two mode switches), the mode switches themselves, the curve
@@ -70,15 +71,33 @@ private:
     void paintGainReductionStrip (juce::Graphics& g);
     void paintCaptions (juce::Graphics& g);
     void paintPanelValues (juce::Graphics& g);
-    void drawCentred (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> fractionOfWindow) const;
+    void repaintGainDisplaysThatChanged();
+    int gainReductionFillHeight() const;
+
+    /** The window rectangle at the given fractions of its size, as the overlay's texts use it. */
+    juce::Rectangle<int> windowBox (juce::Rectangle<float> fractionOfWindow) const;
+
+    /** Writes the text that `makeText` makes centred in `box`. */
+    template <typename MakeText>
+    static void drawCentred (juce::Graphics& g, juce::Rectangle<int> box, const MakeText& makeText);
 
     /** The window rectangle at the given fractions of its size, rounded as the layout rounds. */
     juce::Rectangle<int> relativeArea (float x, float y, float width, float height) const;
 
+    /** True on the thread the window was made on: the message thread. Told without asking the
+        framework, which locks a mutex to answer. */
+    bool isOnMessageThread() const noexcept;
+
     // Set by parameter changes made away from the message thread; taken by the timer.
     std::atomic<bool> repaintRequested { false };
     std::atomic<bool> modeUpdateRequested { false };
+    const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     int wholeWindowRepaints = 0;
+
+    // What the gain displays were last asked to show.
+    double requestedInGain = std::numeric_limits<double>::quiet_NaN();
+    double requestedOutGain = std::numeric_limits<double>::quiet_NaN();
+    int requestedStripFill = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -14,6 +14,11 @@ SpectrumAnalyzer::SpectrumAnalyzer (StereoSumFifo<juce::AudioBuffer<float>>* inp
 
 SpectrumAnalyzer::~SpectrumAnalyzer() = default;
 
+void SpectrumAnalyzer::leaveTicksToOwner()
+{
+    stopTimer();
+}
+
 juce::Rectangle<int> SpectrumAnalyzer::getRenderArea() const
 {
     auto area = getLocalBounds();

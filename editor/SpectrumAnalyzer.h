@@ -29,6 +29,10 @@ public:
     /** One display tick: does nothing while hidden; otherwise runs both producers and repaints. */
     void timerCallback() override;
 
+    /** Stops the analyser's own timer: its owner calls timerCallback() from a timer of the same
+        rate that it runs anyway, and the message thread wakes once a tick instead of twice. */
+    void leaveTicksToOwner();
+
     /** The bounds less 12 px at the top, 2 at the bottom and 32 at each side. */
     juce::Rectangle<int> getRenderArea() const;
 

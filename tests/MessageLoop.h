@@ -9,4 +9,16 @@ namespace kelvo::test
     which the plug-in keeps switched off. */
 void runMessageLoopFor (int milliseconds);
 
+/** Runs the message loop until `isDone` returns true or about `limitMilliseconds` have passed;
+    returns what `isDone` says at the end. The limit only turns a hang into a failure: under a
+    sanitizer the message thread may take many times longer than usual. */
+template <typename Condition>
+bool runMessageLoopUntil (Condition isDone, int limitMilliseconds = 10000)
+{
+    for (int waited = 0; ! isDone() && waited < limitMilliseconds; waited += 10)
+        runMessageLoopFor (10);
+
+    return isDone();
+}
+
 } // namespace kelvo::test

@@ -91,16 +91,20 @@ TEST_P (RotaryKnobFrame, DrawsTheValuesFrameStretchedOverTheKnob)
 
     const auto paint = recordPaint (fixture.knob);
 
+    // It draws from the filmstrip stretched once to its own size: the frame is a plain copy.
+    const auto frames = RotaryKnob::scaledFilmstripFor (param.type, param.bounds.withZeroOrigin());
+    ASSERT_EQ (frames.getHeight(), param.frameCount * param.bounds.getHeight());
     ASSERT_EQ (paint.images.size(), 1u);
-    EXPECT_EQ (paint.images.front().areaWithin (filmstrip).toString(),
-               juce::Rectangle<int> (0, param.frame * side, side, side).toString());
+    EXPECT_EQ (paint.images.front().areaWithin (frames).toString(),
+               param.bounds.withZeroOrigin().withY (param.frame * param.bounds.getHeight()).toString());
     const auto destination = paint.images.front().destination();
     EXPECT_EQ (destination.toNearestInt().toString(), param.bounds.toString());
     EXPECT_NEAR (destination.getWidth(), param.bounds.getWidth(), 0.01f);
     EXPECT_NEAR (destination.getHeight(), param.bounds.getHeight(), 0.01f);
 
-    // The pixels are the frame's own (not, say, the frame's outline filled with a colour), away
-    // from the middle where the medium knob writes its number.
+    // The pixels are exactly those of the whole filmstrip's frame stretched over the knob (not,
+    // say, the frame's outline filled with a colour), away from the middle where the medium knob
+    // writes its number.
     const auto expected = frameStretchedTo (filmstrip, param.frame, param.bounds);
     const auto numberArea = param.type == RotaryKnob::Medium ? param.bounds.reduced (param.bounds.getWidth() / 5,
                                                                                       param.bounds.getHeight() / 3)
@@ -108,9 +112,9 @@ TEST_P (RotaryKnobFrame, DrawsTheValuesFrameStretchedOverTheKnob)
 
     juce::StringArray differingPixels;
 
-    for (int y = 2; y < param.bounds.getHeight(); y += 7)
-        for (int x = 2; x < param.bounds.getWidth(); x += 7)
-            if (! numberArea.contains (x, y) && ! coloursMatch (paint.pixels.getPixelAt (x, y), expected.getPixelAt (x, y)))
+    for (int y = 0; y < param.bounds.getHeight(); ++y)
+        for (int x = 0; x < param.bounds.getWidth(); ++x)
+            if (! numberArea.contains (x, y) && paint.pixels.getPixelAt (x, y) != expected.getPixelAt (x, y))
                 differingPixels.add (juce::String (x) + "," + juce::String (y));
 
     EXPECT_TRUE (differingPixels.isEmpty()) << differingPixels.joinIntoString (" ");
@@ -118,6 +122,19 @@ TEST_P (RotaryKnobFrame, DrawsTheValuesFrameStretchedOverTheKnob)
 
 INSTANTIATE_TEST_SUITE_P (TableOfValues, RotaryKnobFrame, ::testing::ValuesIn (frameCases),
                           CaseName {});
+
+TEST (RotaryKnobPaint, KnobsOfOneTypeAndSizeShareTheirStretchedFrames)
+{
+    KnobOnParameter first (RotaryKnob::Big, "stereoThreshold", -20.0f, { 67, 67 });
+    KnobOnParameter second (RotaryKnob::Big, "midThreshold", -20.0f, { 67, 67 });
+
+    const auto firstPaint = recordPaint (first.knob);
+    const auto secondPaint = recordPaint (second.knob);
+
+    ASSERT_EQ (firstPaint.images.size(), 1u);
+    ASSERT_EQ (secondPaint.images.size(), 1u);
+    EXPECT_EQ (firstPaint.images.front().firstPixel, secondPaint.images.front().firstPixel);
+}
 
 TEST (RotaryKnobPaint, AnUnknownTypeDrawsNothing)
 {

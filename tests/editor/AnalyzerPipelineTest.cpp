@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace kelvo::test
@@ -373,6 +377,36 @@ TEST (PathProducer, ShortBlocksSlideThroughAWindowThatStartsSilent)
     }
 
     EXPECT_NEAR (ProducerFixture::levelAt (pointOfBin (fixture.finish(), 101)), 0.0f, 0.01f);
+}
+
+TEST (PathProducer, TakesOnlyTheBlocksWaitingWhenItStartsWhileAFasterFeedKeepsFilling)
+{
+    // An audio thread far faster than real time, as a host rendering offline runs it: the feed
+    // is refilled at once after every pull, so a producer that drained it until empty would
+    // never return to the message loop.
+    ProducerFixture fixture (512);
+    juce::AudioBuffer<float> block (2, 512);
+    fillWithBinSine (block.getWritePointer (0), 512, 101, 0.5f);
+    block.copyFrom (1, 0, block, 0, 0, 512);
+
+    std::atomic<bool> stopFeeding { false };
+    std::thread audioThread ([&] {
+        while (! stopFeeding.load())
+            fixture.feed.update (block);
+    });
+
+    while (fixture.feed.getNumReady() < StereoSumFifo<juce::AudioBuffer<float>>::numSlots - 1)
+        std::this_thread::yield();
+
+    // The time limit only turns a hang into a failure.
+    auto drained = std::async (std::launch::async, [&] { fixture.producer.process (fixture.area, 48000.0); });
+    const auto returned = drained.wait_for (std::chrono::seconds (20)) == std::future_status::ready;
+    stopFeeding.store (true);
+    audioThread.join();
+    drained.wait();
+
+    EXPECT_TRUE (returned) << "the producer kept draining a feed that never emptied";
+    EXPECT_FALSE (fixture.producer.getPath().isEmpty());
 }
 
 } // namespace kelvo::test

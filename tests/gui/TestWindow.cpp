@@ -2,18 +2,31 @@
 
 #include "MessageLoop.h"
 
+#include <dlfcn.h>
+
 namespace kelvo::test
 {
 namespace
 {
     constexpr int eventSpacingMs = 20;
     constexpr int settleAfterEventMs = 5;
+
+    /** The framework loads libX11 when it opens its first window and unloads it when it shuts
+        down. libX11 keeps its locale database and resource names in its own globals for the life
+        of the process (about 27 KB, first filled when a window's title is set); unloaded, they
+        are referenced from nowhere and LeakSanitizer reports them as leaks. Kept loaded, as in
+        any application linked against it, they stay reachable, and no real leak is hidden. */
+    void keepX11LoadedForTheProcess()
+    {
+        [[maybe_unused]] static const auto* const library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NODELETE);
+    }
 } // namespace
 
 TestWindow::TestWindow (juce::Component& contentToHold, juce::Rectangle<int> size)
     : content (contentToHold),
       eventTime (juce::Time::currentTimeMillis())
 {
+    keepX11LoadedForTheProcess();
     previousParent = content.getParentComponent();
 
     const auto bounds = size.isEmpty() ? content.getBounds().withZeroOrigin() : size;

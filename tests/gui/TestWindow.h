@@ -75,7 +75,13 @@ private:
     void send (juce::Point<float> position, juce::ModifierKeys mods);
     void sendThrough (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys mods);
 
-    juce::Component holder;
+    /** The window's own component: opaque, so it paints all of itself. */
+    struct Holder : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+
+    Holder holder;
     juce::Component& content;
     juce::Component* previousParent = nullptr;
     juce::Point<float> lastPosition;
