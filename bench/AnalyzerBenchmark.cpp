@@ -6,7 +6,7 @@
 // core_share is the time of one tick (or paint) over the 16.7 ms between ticks: the share of one
 // core the analyser keeps busy on the message thread (0.05 is 5 %). Pin the run to one core.
 
-#include "editor/SpectrumAnalyzer.h"
+#include "editor/Analyzer.h"
 
 #include <benchmark/benchmark.h>
 

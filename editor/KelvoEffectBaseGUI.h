@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CustomLookAndFeel.h"
-#include "SpectrumAnalyzer.h"
+#include "Analyzer.h"
 #include "VUMeter.h"
 #include "controls/VerticalSlider.h"
 #include "engine/KelvoEffectProcessor.h"

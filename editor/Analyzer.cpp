@@ -1,4 +1,4 @@
-#include "SpectrumAnalyzer.h"
+#include "Analyzer.h"
 
 SpectrumAnalyzer::SpectrumAnalyzer (StereoSumFifo<juce::AudioBuffer<float>>* inputFifo,
                                     StereoSumFifo<juce::AudioBuffer<float>>* outputFifo,

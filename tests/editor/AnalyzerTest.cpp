@@ -1,7 +1,7 @@
 // The spectrum display: its areas, where its traces land and in which colours, and when it
 // drains the feeds.
 
-#include "editor/SpectrumAnalyzer.h"
+#include "editor/Analyzer.h"
 #include "MessageLoop.h"
 #include "gui/ImageProbe.h"
 
