@@ -4,6 +4,7 @@
 
 #include "ParameterChange.h"
 #include "ProcessorHarness.h"
+#include "realtime/HostSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 namespace
 {
+using kelvo::test::allFinite;
 using kelvo::test::makeSignal;
 using kelvo::test::ProcessorHarness;
 using kelvo::test::toDecibels;
@@ -55,16 +57,6 @@ double rmsDecibels (const juce::AudioBuffer<float>& buffer, int start, int lengt
     return toDecibels (buffer.getRMSLevel (0, start, length));
 }
 
-bool isFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
-}
-
 //==============================================================================
 struct BurstCase
 {
@@ -101,7 +93,7 @@ TEST_P (BadAudioBurst, LeavesTheOutputFiniteAndRecoversWithinASecond)
 
     harness.render (signal);
 
-    ASSERT_TRUE (isFinite (signal)) << c;
+    ASSERT_TRUE (allFinite (signal, signal.getNumSamples())) << c;
 
     // The steady level just before the burst, and the level from one second after it on, in
     // windows of 20 ms.
@@ -144,7 +136,7 @@ double steadyReduction (double rate, int oversampling)
     auto output = input;
     harness.render (output);
 
-    EXPECT_TRUE (isFinite (output)) << rate << " Hz at " << factorNames[oversampling];
+    EXPECT_TRUE (allFinite (output, output.getNumSamples())) << rate << " Hz at " << factorNames[oversampling];
 
     // The last 100 ms, well after the attack has settled.
     const auto window = numSamples / 10;
@@ -210,7 +202,7 @@ TEST_P (OversamplingSwitch, KeepsTheOutputContinuousAndSettlesAsIfStartedThere)
     auto settled = input;
     reference.render (settled);
 
-    ASSERT_TRUE (isFinite (output)) << c;
+    ASSERT_TRUE (allFinite (output, output.getNumSamples())) << c;
 
     // Before the switch the output is steady: its largest value and largest step are the
     // signal's own. Around the switch neither may grow beyond them.
@@ -280,7 +272,7 @@ TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
     const auto withNaN = run (true);
     const auto without = run (false);
 
-    ASSERT_TRUE (isFinite (withNaN)) << id;
+    ASSERT_TRUE (allFinite (withNaN, withNaN.getNumSamples())) << id;
 
     // The road kept the last value it could use, so nothing changes at all.
     for (int channel = 0; channel < 2; ++channel)

@@ -1,6 +1,7 @@
 #include "ParameterIds.h"
 #include "engine/Parameter.h"
 #include "engine/PluginProcessor.h"
+#include "realtime/HostSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -360,9 +361,7 @@ TEST_P (NonFiniteStateValue, RefusesTheWholeStateAndTheOutputStaysFinite)
 
     original.processBlock (block, midi);
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 256; ++i)
-            ASSERT_TRUE (std::isfinite (block.getSample (channel, i))) << id;
+    EXPECT_TRUE (kelvo::test::allFinite (block, block.getNumSamples())) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, NonFiniteStateValue, ::testing::ValuesIn (kelvo::test::parameterIds),

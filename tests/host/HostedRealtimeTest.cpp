@@ -4,6 +4,7 @@
 // automates parameters and varies the block length.
 
 #include "HostedBundles.h"
+#include "realtime/HostSimulation.h"
 #include "realtime/RealtimeCounters.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -220,16 +221,6 @@ protected:
         return counts;
     }
 
-    bool blockIsFinite() const
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                if (! std::isfinite (block.getSample (channel, i)))
-                    return false;
-
-        return true;
-    }
-
     Steinberg::Vst::IAudioProcessor* vst3Processor = nullptr;
     BlockAutomation automation;
     juce::AudioBuffer<float> block { 2, kelvo::test::hostBlock };
@@ -266,7 +257,7 @@ TEST_P (HostedRealtime, ProcessNeitherAllocatesNorWaitsAndLocksOnlyWhereTheFrame
         if (offends)
             offences.push_back ({ n, changes, counts });
 
-        if (! blockIsFinite())
+        if (! kelvo::test::allFinite (block, block.getNumSamples()))
             ++nonFiniteBlocks;
     }
 

@@ -6,6 +6,7 @@
 #include "ParameterIds.h"
 
 #include "engine/PluginProcessor.h"
+#include "realtime/HostSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -134,10 +135,8 @@ protected:
 
             instance().processBlock (block, midi);
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    if (! std::isfinite (block.getSample (channel, i)))
-                        return false;
+            if (! kelvo::test::allFinite (block, block.getNumSamples()))
+                return false;
         }
 
         return true;
