@@ -30,27 +30,30 @@ juce::MemoryBlock pluginStateWith (const juce::String& id, const juce::var& valu
     return stream.getMemoryBlock();
 }
 
-/** The VST3 wrapper's trailer after the plug-in's state: 8 zero bytes, the wrapper's own data,
-    that data's size and a marker. `claimedSize` is what the size field says. */
-juce::MemoryBlock withPrivateData (const juce::MemoryBlock& pluginState, juce::uint64 claimedSize)
+/** The VST3 wrapper's own data, as it stores it after the plug-in's state. */
+juce::MemoryBlock privateData()
 {
-    juce::MemoryOutputStream privateData;
-    juce::ValueTree ("JUCEPrivateData").setProperty ("Bypass", false, nullptr).writeToStream (privateData);
-
     juce::MemoryOutputStream stream;
-    stream << pluginState;
-    stream.writeInt64 (0);
-    stream << privateData.getMemoryBlock();
-    stream.writeInt64 (static_cast<juce::int64> (claimedSize));
-    stream << "JUCEPrivateData";
+    juce::ValueTree ("JUCEPrivateData").setProperty ("Bypass", false, nullptr).writeToStream (stream);
     return stream.getMemoryBlock();
 }
 
 juce::uint64 privateDataSize()
 {
-    juce::MemoryOutputStream privateData;
-    juce::ValueTree ("JUCEPrivateData").setProperty ("Bypass", false, nullptr).writeToStream (privateData);
-    return privateData.getDataSize();
+    return privateData().getSize();
+}
+
+/** The VST3 wrapper's trailer after the plug-in's state: 8 zero bytes, the wrapper's own data,
+    that data's size and a marker. `claimedSize` is what the size field says. */
+juce::MemoryBlock withPrivateData (const juce::MemoryBlock& pluginState, juce::uint64 claimedSize)
+{
+    juce::MemoryOutputStream stream;
+    stream << pluginState;
+    stream.writeInt64 (0);
+    stream << privateData();
+    stream.writeInt64 (static_cast<juce::int64> (claimedSize));
+    stream << "JUCEPrivateData";
+    return stream.getMemoryBlock();
 }
 
 class HostedState : public kelvo::test::HostedPluginTest
