@@ -405,6 +405,8 @@ TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
     const auto saved = juce::parseXML (presetFolder().getChildFile ("Loud again.preset"));
     ASSERT_NE (saved, nullptr);
 
+    juce::StringArray checked;
+
     for (auto* param : saved->getChildWithTagNameIterator ("PARAM"))
     {
         const auto id = param->getStringAttribute ("id");
@@ -412,8 +414,12 @@ TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
         if (id == "sideWet" || id == "stereoRatio")
         {
             EXPECT_FLOAT_EQ (static_cast<float> (param->getDoubleAttribute ("value")), 1.0f) << id;
+            checked.add (id);
         }
     }
+
+    checked.sort (false);
+    EXPECT_EQ (checked, juce::StringArray ("sideWet", "stereoRatio")) << "the saved preset lacks a clamped value";
 }
 
 } // namespace
