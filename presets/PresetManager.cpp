@@ -18,6 +18,14 @@ namespace
     /** Presets are a few kilobytes of XML; a file far larger than that is not one. */
     constexpr juce::int64 maxPresetFileSize = 1 << 20;
 
+   #if ! JUCE_WINDOWS
+    /** What a file's status must say for the file to be read as a preset. */
+    bool isPresetSizedRegularFile (const struct stat& info)
+    {
+        return S_ISREG (info.st_mode) && info.st_size <= maxPresetFileSize;
+    }
+   #endif
+
     /** True for a regular file (a link is followed to its target) no larger than a preset can
         be. Anything else named like a preset must never be read: a FIFO blocks its reader until
         something writes to it, a device such as /dev/zero never ends, and a huge file would be
@@ -28,8 +36,7 @@ namespace
         return file.existsAsFile() && file.getSize() <= maxPresetFileSize;
        #else
         struct stat info {};
-        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
-               && info.st_size <= maxPresetFileSize;
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && isPresetSizedRegularFile (info);
        #endif
     }
 
@@ -51,7 +58,7 @@ namespace
             return {};
 
         struct stat info {};
-        auto readable = ::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxPresetFileSize;
+        auto readable = ::fstat (descriptor, &info) == 0 && isPresetSizedRegularFile (info);
 
         if (readable)
         {
