@@ -77,6 +77,11 @@ LoadedPlugin loadBundle (Format kind, double sampleRate, int blockSize)
     return loaded;
 }
 
+juce::String lv2BundleDescription()
+{
+    return juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+}
+
 juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, Format kind,
                                                     const juce::String& id)
 {
@@ -97,7 +102,7 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
     // description.
     if (kind == Format::lv2)
     {
-        const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+        const auto description = lv2BundleDescription();
         const auto entry = description.fromFirstOccurrenceOf ("\nplug:" + id + "\n", false, false)
                                .upToFirstOccurrenceOf ("\n\n", false, false);
         const auto minimum = entry.fromFirstOccurrenceOf ("lv2:minimum", false, false).getFloatValue();

@@ -36,6 +36,9 @@ inline constexpr int hostBlock = 512;
     instance is null (and the test has failed) when it cannot be loaded. */
 LoadedPlugin loadBundle (Format kind, double sampleRate = hostRate, int blockSize = hostBlock);
 
+/** The built LV2 bundle's description of the plug-in (its dsp.ttl). */
+juce::String lv2BundleDescription();
+
 /** The hosted parameter that publishes one of our parameter ids; fails the test when none does. */
 juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, Format kind,
                                                     const juce::String& id);

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 using kelvo::test::Format;

@@ -2,8 +2,8 @@
 // does, and checks what a host sees: buses, parameters, texts, state and audio.
 
 #include "HostedBundles.h"
-#include "ParameterIds.h"
 #include "MessageLoop.h"
+#include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -22,7 +22,6 @@ using kelvo::test::hostBlock;
 using kelvo::test::hostRate;
 using kelvo::test::loadBundle;
 using kelvo::test::renderThrough;
-
 
 const auto& expectedIds = kelvo::test::parameterIds;
 
@@ -84,7 +83,6 @@ protected:
         }
     }
 };
-
 
 TEST_P (HostedPlugin, HasOneStereoInputAndOneStereoOutputBus)
 {
@@ -319,7 +317,7 @@ namespace
 TEST (Lv2Bundle, DescribesTheParametersInLayoutOrder)
 {
     // LV2 has no parameter index: hosts that keep the description's order show this one.
-    const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    const auto description = kelvo::test::lv2BundleDescription();
     ASSERT_TRUE (description.isNotEmpty());
 
     int previous = -1;
@@ -332,13 +330,10 @@ TEST (Lv2Bundle, DescribesTheParametersInLayoutOrder)
         previous = position;
     }
 }
-} // namespace
 
-namespace
-{
 TEST (Lv2Bundle, DescribesThePluginsVersionAndNoEmptyMailbox)
 {
-    const auto description = juce::File (KELVO_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    const auto description = kelvo::test::lv2BundleDescription();
     ASSERT_TRUE (description.isNotEmpty());
 
     // LV2 versions are minor.micro; the major number is part of the plug-in's URI.
