@@ -175,8 +175,7 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     // Start at the current choice, so the first block does not count as a change.
     factorFadeLength = std::max (1, juce::roundToInt (newSampleRate * factorFadeSeconds));
     factorFadePosition = factorFadeLength;
-    oversamplingTarget = currentOversamplingChoice();
-    useOversampler (oversamplingTarget);
+    useOversampler (currentOversamplingChoice());
 
     if (juce::MessageManager::existsAndIsCurrentThread())
         reportLatency();
@@ -209,7 +208,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     applySmoothedGain (inGainSmoother, buffer);
     storeLevels (buffer, inputLevelLeft, inputLevelRight);
 
-    oversamplingTarget = currentOversamplingChoice();
     compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, processedChannels));
     gainReductionDb.set (compressorDSP.currentGainReductionDb);
 
@@ -243,17 +241,18 @@ void PluginProcessor::useOversampler (int choice) noexcept
 void PluginProcessor::compress (juce::dsp::AudioBlock<float> block) noexcept
 {
     const auto numSamples = block.getNumSamples();
+    const auto target = currentOversamplingChoice();
 
     for (size_t start = 0; start < numSamples;)
     {
-        const auto switching = oversamplingTarget != oversamplingIndex;
+        const auto switching = target != oversamplingIndex;
 
         if (switching && factorFadePosition == 0)
         {
             // Every oversampler was prepared in prepareToPlay; the new one only needs its
             // filters cleared.
-            oversamplers[static_cast<size_t> (oversamplingTarget)].reset();
-            useOversampler (oversamplingTarget);
+            oversamplers[static_cast<size_t> (target)].reset();
+            useOversampler (target);
             continue;
         }
 

@@ -101,7 +101,6 @@ private:
         switched at once, the output would drop out and jump. So the output fades out at the old
         factor, the factor changes while the output is silent, and the output fades back in. The
         position runs from 0 (silent) to the fade's length (full level). */
-    int oversamplingTarget = 0;
     int factorFadeLength = 1;
     int factorFadePosition = 1;
 
