@@ -4,9 +4,9 @@
 #include "ControlStage.h"
 #include "DrawingRecorder.h"
 #include "NamedCases.h"
-#include "gui/ImageProbe.h"
-#include "ParameterChange.h"
 #include "ParameterHost.h"
+#include "ParameterReading.h"
+#include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
 
 #include "controls/RotaryKnob.h"
