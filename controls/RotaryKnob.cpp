@@ -57,16 +57,6 @@ void RotaryKnob::resized()
     lookAndFeel.prepareFrames (getWidth(), getHeight(), mainDisplayScale());
 }
 
-juce::Image RotaryKnob::filmstripFor (Type type)
-{
-    const auto filmstrip = embeddedFilmstripOf (type);
-
-    if (filmstrip.data == nullptr)
-        return {};
-
-    return juce::ImageCache::getFromMemory (filmstrip.data, filmstrip.size);
-}
-
 juce::Image RotaryKnob::scaledFilmstripFor (Type type, juce::Rectangle<int> frameSize)
 {
     const auto filmstrip = embeddedFilmstripOf (type);

@@ -59,10 +59,6 @@ public:
 
     void resized() override;
 
-    /** The filmstrip a knob of `type` shows, as embedded: frames stacked top to bottom, each as
-        high as the image is wide; an invalid image for a type outside the three. */
-    static juce::Image filmstripFor (Type type);
-
     /** The filmstrip of `type` with every frame stretched once to `frameSize` (physical pixels),
         as a paint would stretch it: what a knob of that size draws, a plain copy of its frame.
         Shared by every knob of the type and size through the image cache; the whole filmstrip

@@ -89,6 +89,10 @@ namespace
     const juce::Colour normalPanel { 56, 60, 71 };
     const juce::Colour overPanel { 83, 89, 106 };
     const juce::Colour downPanel { 86, 208, 255 };
+    const juce::Colour normalText = juce::Colours::white;
+    const juce::Colour overText { 209, 212, 220 };
+    const juce::Colour downText { 19, 23, 27 };
+    const juce::Colour statusTextColours[] { normalText, overText, downText };
 } // namespace
 
 //==============================================================================
@@ -127,7 +131,23 @@ TEST_P (PressButtonPanels, ShowABlackBorderedPanelWithTheStatusColoursAndIcon)
 
     EXPECT_TRUE (coloursMatch (image.getPixelAt (120, 5), panel.panel)) << image.getPixelAt (120, 5).toDisplayString (true);
     EXPECT_TRUE (coloursMatch (image.getPixelAt (4, 27), panel.panel));
-    EXPECT_GT (countPixelsNearer (image, { 44, 0, 82, 54 }, panel.text, panel.panel), 60) << "the word";
+    const juce::Rectangle<int> wordArea { 44, 0, 82, 54 };
+    EXPECT_GT (countPixelsNearer (image, wordArea, panel.text, panel.panel), 60) << "the word";
+
+    // The word's solid pixels are in the status's own text colour rather than another status's
+    // (white and light grey are both nearer to a light word than to the dark panel).
+    const auto solidPixelsIn = [&image, &wordArea] (juce::Colour colour)
+    {
+        return countPixels (image, wordArea, colour, 6);
+    };
+
+    for (const auto other : statusTextColours)
+    {
+        if (other == panel.text)
+            continue;
+
+        EXPECT_GT (solidPixelsIn (panel.text), solidPixelsIn (other)) << "not " << other.toDisplayString (true);
+    }
 
     const auto isSave = panel.type == PressButton::Save;
     const auto iconArea = isSave ? juce::Rectangle<float> (14.0f, 10.0f, 24.1f, 34.0f) : juce::Rectangle<float> (10.0f, 8.0f, 24.1f, 34.0f);
@@ -144,12 +164,12 @@ TEST_P (PressButtonPanels, ShowABlackBorderedPanelWithTheStatusColoursAndIcon)
 
 INSTANTIATE_TEST_SUITE_P (
     Buttons, PressButtonPanels,
-    ::testing::Values (PanelCase { "save", PressButton::Save, juce::Button::buttonNormal, normalPanel, juce::Colours::white, 0 },
-                       PanelCase { "save under the pointer", PressButton::Save, juce::Button::buttonOver, overPanel, { 209, 212, 220 }, 1 },
-                       PanelCase { "save pressed", PressButton::Save, juce::Button::buttonDown, downPanel, { 19, 23, 27 }, 2 },
-                       PanelCase { "delete", PressButton::Delete, juce::Button::buttonNormal, normalPanel, juce::Colours::white, 0 },
-                       PanelCase { "delete under the pointer keeps its icon", PressButton::Delete, juce::Button::buttonOver, overPanel, { 209, 212, 220 }, 0 },
-                       PanelCase { "delete pressed", PressButton::Delete, juce::Button::buttonDown, downPanel, { 19, 23, 27 }, 1 }));
+    ::testing::Values (PanelCase { "save", PressButton::Save, juce::Button::buttonNormal, normalPanel, normalText, 0 },
+                       PanelCase { "save under the pointer", PressButton::Save, juce::Button::buttonOver, overPanel, overText, 1 },
+                       PanelCase { "save pressed", PressButton::Save, juce::Button::buttonDown, downPanel, downText, 2 },
+                       PanelCase { "delete", PressButton::Delete, juce::Button::buttonNormal, normalPanel, normalText, 0 },
+                       PanelCase { "delete under the pointer keeps its icon", PressButton::Delete, juce::Button::buttonOver, overPanel, overText, 0 },
+                       PanelCase { "delete pressed", PressButton::Delete, juce::Button::buttonDown, downPanel, downText, 1 }));
 
 TEST (PressButton, APanelIsStretchedOverTheButtonsBounds)
 {

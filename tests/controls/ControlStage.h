@@ -1,8 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <vector>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace kelvo::test
 {
@@ -19,26 +17,6 @@ struct ControlStage : juce::Component
         control.setBounds (bounds);
         return *this;
     }
-};
-
-/** Notes every value a parameter takes, in its own units, in the order it takes them. */
-class ParameterValueLog : private juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit ParameterValueLog (juce::RangedAudioParameter& parameterToWatch) : parameter (parameterToWatch)
-    {
-        parameter.addListener (this);
-    }
-
-    ~ParameterValueLog() override { parameter.removeListener (this); }
-
-    std::vector<float> values;
-
-private:
-    void parameterValueChanged (int, float newValue) override { values.push_back (parameter.convertFrom0to1 (newValue)); }
-    void parameterGestureChanged (int, bool) override {}
-
-    juce::RangedAudioParameter& parameter;
 };
 
 } // namespace kelvo::test

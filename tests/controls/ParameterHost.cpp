@@ -1,6 +1,6 @@
 #include "ParameterHost.h"
 
-#include "ParameterChange.h"
+#include "ParameterReading.h"
 
 namespace kelvo::test
 {
@@ -12,8 +12,7 @@ void ParameterHost::set (const juce::String& id, float value)
 
 float ParameterHost::valueOf (const juce::String& id)
 {
-    auto& parameter = parameterOf (processor, id);
-    return parameter.convertFrom0to1 (parameter.getValue());
+    return kelvo::test::valueOf (processor, id);
 }
 
 float ParameterHost::valueAtProportion (const juce::String& id, double proportion)

@@ -2,6 +2,8 @@
 
 #include "ParameterChange.h"
 
+#include <vector>
+
 namespace kelvo::test
 {
 
@@ -17,5 +19,25 @@ inline juce::String textOf (PluginProcessor& processor, const juce::String& id)
 {
     return parameterOf (processor, id).getCurrentValueAsText();
 }
+
+/** Notes every value a parameter takes, in its own units, in the order it takes them. */
+class ParameterValueLog : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ParameterValueLog (juce::RangedAudioParameter& parameterToWatch) : parameter (parameterToWatch)
+    {
+        parameter.addListener (this);
+    }
+
+    ~ParameterValueLog() override { parameter.removeListener (this); }
+
+    std::vector<float> values;
+
+private:
+    void parameterValueChanged (int, float newValue) override { values.push_back (parameter.convertFrom0to1 (newValue)); }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::RangedAudioParameter& parameter;
+};
 
 } // namespace kelvo::test

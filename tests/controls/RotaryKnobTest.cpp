@@ -4,12 +4,13 @@
 #include "ControlStage.h"
 #include "DrawingRecorder.h"
 #include "NamedCases.h"
-#include "gui/ImageProbe.h"
-#include "ParameterChange.h"
 #include "ParameterHost.h"
+#include "ParameterReading.h"
+#include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
 
 #include "controls/RotaryKnob.h"
+#include "resources/KelvoBinaryData.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,24 @@ namespace
 {
     constexpr juce::uint32 valueTextColour = 0xFF78C896;
     const juce::String threshold = "stereoThreshold";
+
+    /** The filmstrip a knob of `type` shows, as embedded: frames stacked top to bottom, each as
+        high as the image is wide. */
+    juce::Image embeddedFilmstripOf (RotaryKnob::Type type)
+    {
+        switch (type)
+        {
+            case RotaryKnob::Big:
+                return juce::ImageCache::getFromMemory (BinaryData::big_kelvo_png, BinaryData::big_kelvo_pngSize);
+            case RotaryKnob::Medium:
+                return juce::ImageCache::getFromMemory (BinaryData::medium_kelvo_png, BinaryData::medium_kelvo_pngSize);
+            case RotaryKnob::Analog:
+                return juce::ImageCache::getFromMemory (BinaryData::Analog_Slider_128_png,
+                                                        BinaryData::Analog_Slider_128_pngSize);
+        }
+
+        return {};
+    }
 
     /** The frame `index` of `filmstrip` stretched into a new image of `size`. */
     juce::Image frameStretchedTo (const juce::Image& filmstrip, int index, juce::Rectangle<int> size)
@@ -84,7 +103,7 @@ TEST_P (RotaryKnobFrame, DrawsTheValuesFrameStretchedOverTheKnob)
 {
     const auto& param = GetParam();
     KnobOnParameter fixture (param.type, param.parameterID, param.value, param.bounds);
-    const auto filmstrip = RotaryKnob::filmstripFor (param.type);
+    const auto filmstrip = embeddedFilmstripOf (param.type);
     const auto side = filmstrip.getWidth();
     ASSERT_EQ (side, param.frameSide);
     ASSERT_EQ (filmstrip.getHeight(), param.frameCount * side);

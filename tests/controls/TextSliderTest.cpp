@@ -151,8 +151,26 @@ TEST_F (TextSliderTest, ShowsTheParametersTextInItsColourAtHeightEleven)
     EXPECT_EQ (label.getText(), textOf (processor, knee));
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 11.0f);
 
+    const auto textColour = juce::Colour (0xFFF96565);
     const auto image = paintToImage (label);
-    EXPECT_GT (countPixelsNearer (image, image.getBounds(), juce::Colour (0xFFF96565), juce::Colours::transparentBlack), 20);
+    EXPECT_GT (countPixelsNearer (image, image.getBounds(), textColour, juce::Colours::transparentBlack), 20);
+
+    // Text of any colour would be nearer to it than to nothing: each pixel the text covers well
+    // is the text colour itself, only its coverage differs.
+    int otherColour = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+
+            if (pixel.getAlpha() >= 64 && ! coloursMatch (pixel.withAlpha (1.0f), textColour, 8))
+                ++otherColour;
+        }
+    }
+
+    EXPECT_EQ (otherColour, 0);
 }
 
 TEST_P (TextSliderTyping, OnlyDigitsAndPointsUpToFiveCharactersReachTheText)
