@@ -126,9 +126,9 @@ void PluginEditor::paint (juce::Graphics&)
 {
 }
 
-juce::Rectangle<int> PluginEditor::relativeArea (float x, float y, float width, float height) const
+juce::Rectangle<int> PluginEditor::relativeArea (juce::Rectangle<float> fractionOfWindow) const
 {
-    return (juce::Rectangle<float> (x, y, width, height) * juce::Point<float> ((float) getWidth(), (float) getHeight())).toNearestInt();
+    return (fractionOfWindow * juce::Point<float> ((float) getWidth(), (float) getHeight())).toNearestInt();
 }
 
 void PluginEditor::resized()
@@ -144,8 +144,8 @@ void PluginEditor::resized()
     midSideProcessButton->setBoundsRelative (0.815f, 0.475f, 0.065f, 0.195f);
     curveBox.setBoundsRelative (0.458f, 0.7f, 0.028f, 0.06f);
 
-    inValueArea = relativeArea (0.043f, 0.895f, 0.05f, 0.04f);
-    outValueArea = relativeArea (0.91f, 0.895f, 0.05f, 0.04f);
+    inValueArea = relativeArea ({ 0.043f, 0.895f, 0.05f, 0.04f });
+    outValueArea = relativeArea ({ 0.91f, 0.895f, 0.05f, 0.04f });
 }
 
 CompressorGUI& PluginEditor::getVisiblePanel() noexcept
@@ -158,7 +158,7 @@ CompressorGUI& PluginEditor::getVisiblePanel() noexcept
 
 juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
 {
-    return relativeArea (0.467f, 0.295f, 0.006f, 0.382f);
+    return relativeArea ({ 0.467f, 0.295f, 0.006f, 0.382f });
 }
 
 void PluginEditor::timerCallback()
@@ -336,7 +336,7 @@ void PluginEditor::paintCaptions (juce::Graphics& g)
     g.drawText ("Curve", curveBounds.translated (-curveBounds.getWidth() - 2.0f, 0.0f), juce::Justification::right, true);
 
     for (const auto& caption : captions)
-        drawCentred (g, windowBox (caption.box), [&caption] { return juce::String (caption.text); });
+        drawCentred (g, relativeArea (caption.box), [&caption] { return juce::String (caption.text); });
 }
 
 void PluginEditor::paintPanelValues (juce::Graphics& g)
@@ -363,11 +363,6 @@ void PluginEditor::paintPanelValues (juce::Graphics& g)
     for (const auto& value : values)
     {
         g.setColour (value.colour);
-        drawCentred (g, windowBox (value.box), value.text);
+        drawCentred (g, relativeArea (value.box), value.text);
     }
-}
-
-juce::Rectangle<int> PluginEditor::windowBox (juce::Rectangle<float> fractionOfWindow) const
-{
-    return relativeArea (fractionOfWindow.getX(), fractionOfWindow.getY(), fractionOfWindow.getWidth(), fractionOfWindow.getHeight());
 }
