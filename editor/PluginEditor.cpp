@@ -175,8 +175,8 @@ void PluginEditor::timerCallback()
     if (repaintRequested.exchange (false, std::memory_order_acq_rel))
         repaintWholeWindow();
 
-    mainPanel.inputMeter->repaint();
-    mainPanel.outputMeter->repaint();
+    // The frame's own tick: the two main meters.
+    KelvoEffectBaseGUI::timerCallback();
 
     auto& panel = getVisiblePanel();
     panel.repaint (panel.meter.getBounds());
