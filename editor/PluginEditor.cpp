@@ -30,6 +30,9 @@ namespace Colour
 
 constexpr float textHeight = 11.0f;
 
+/** The vertical gain-reduction strip, as fractions of the window. */
+const juce::Rectangle<float> gainReductionStrip { 0.467f, 0.295f, 0.006f, 0.382f };
+
 /** Captions, each centred in a box given as fractions of the window. */
 const struct
 {
@@ -158,7 +161,7 @@ CompressorGUI& PluginEditor::getVisiblePanel() noexcept
 
 juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
 {
-    return relativeArea ({ 0.467f, 0.295f, 0.006f, 0.382f });
+    return relativeArea (gainReductionStrip);
 }
 
 void PluginEditor::timerCallback()
@@ -210,7 +213,7 @@ int PluginEditor::gainReductionFillHeight() const
 {
     // The fill hangs from the top of the strip: -100 dB fills all of it, 0 dB and above nothing.
     const auto reductionDb = gainReductionSource->get();
-    const auto fraction = juce::jmax (0.0f, reductionDb * -0.382f * 0.01f);
+    const auto fraction = juce::jmax (0.0f, reductionDb * -gainReductionStrip.getHeight() * 0.01f);
     return juce::roundToInt ((float) getHeight() * fraction);
 }
 
