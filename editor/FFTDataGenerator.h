@@ -37,8 +37,7 @@ public:
         window = std::make_unique<juce::dsp::WindowingFunction<float>> (
             static_cast<size_t> (fftSize), juce::dsp::WindowingFunction<float>::blackmanHarris, true, 0.0f);
 
-        fftData.clear();
-        fftData.resize (frameSize, 0.0f);
+        fftData.assign (frameSize, 0.0f);
         fftDataFifo.prepare (frameSize);
         smoothedData.assign (frameSize, startLevelDb);
     }

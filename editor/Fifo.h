@@ -18,10 +18,7 @@ public:
     void prepare (size_t numElements)
     {
         for (auto& buffer : buffers)
-        {
-            buffer.clear();
-            buffer.resize (numElements, typename T::value_type {});
-        }
+            buffer.assign (numElements, typename T::value_type {});
     }
 
     /** Copies `item` into the queue; false, dropping it, when 29 items already wait. */

@@ -30,6 +30,9 @@ namespace Colour
 
 constexpr float textHeight = 11.0f;
 
+/** The vertical gain-reduction strip, as fractions of the window. */
+const juce::Rectangle<float> gainReductionStrip { 0.467f, 0.295f, 0.006f, 0.382f };
+
 /** Captions, each centred in a box given as fractions of the window. */
 const struct
 {
@@ -126,9 +129,9 @@ void PluginEditor::paint (juce::Graphics&)
 {
 }
 
-juce::Rectangle<int> PluginEditor::relativeArea (float x, float y, float width, float height) const
+juce::Rectangle<int> PluginEditor::relativeArea (juce::Rectangle<float> fractionOfWindow) const
 {
-    return (juce::Rectangle<float> (x, y, width, height) * juce::Point<float> ((float) getWidth(), (float) getHeight())).toNearestInt();
+    return (fractionOfWindow * juce::Point<float> ((float) getWidth(), (float) getHeight())).toNearestInt();
 }
 
 void PluginEditor::resized()
@@ -144,8 +147,8 @@ void PluginEditor::resized()
     midSideProcessButton->setBoundsRelative (0.815f, 0.475f, 0.065f, 0.195f);
     curveBox.setBoundsRelative (0.458f, 0.7f, 0.028f, 0.06f);
 
-    inValueArea = relativeArea (0.043f, 0.895f, 0.05f, 0.04f);
-    outValueArea = relativeArea (0.91f, 0.895f, 0.05f, 0.04f);
+    inValueArea = relativeArea ({ 0.043f, 0.895f, 0.05f, 0.04f });
+    outValueArea = relativeArea ({ 0.91f, 0.895f, 0.05f, 0.04f });
 }
 
 CompressorGUI& PluginEditor::getVisiblePanel() noexcept
@@ -158,7 +161,7 @@ CompressorGUI& PluginEditor::getVisiblePanel() noexcept
 
 juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
 {
-    return relativeArea (0.467f, 0.295f, 0.006f, 0.382f);
+    return relativeArea (gainReductionStrip);
 }
 
 void PluginEditor::timerCallback()
@@ -175,8 +178,8 @@ void PluginEditor::timerCallback()
     if (repaintRequested.exchange (false, std::memory_order_acq_rel))
         repaintWholeWindow();
 
-    mainPanel.inputMeter->repaint();
-    mainPanel.outputMeter->repaint();
+    // The frame's own tick: the two main meters.
+    KelvoEffectBaseGUI::timerCallback();
 
     auto& panel = getVisiblePanel();
     panel.repaint (panel.meter.getBounds());
@@ -210,7 +213,7 @@ int PluginEditor::gainReductionFillHeight() const
 {
     // The fill hangs from the top of the strip: -100 dB fills all of it, 0 dB and above nothing.
     const auto reductionDb = gainReductionSource->get();
-    const auto fraction = juce::jmax (0.0f, reductionDb * -0.382f * 0.01f);
+    const auto fraction = juce::jmax (0.0f, reductionDb * -gainReductionStrip.getHeight() * 0.01f);
     return juce::roundToInt ((float) getHeight() * fraction);
 }
 
@@ -336,7 +339,7 @@ void PluginEditor::paintCaptions (juce::Graphics& g)
     g.drawText ("Curve", curveBounds.translated (-curveBounds.getWidth() - 2.0f, 0.0f), juce::Justification::right, true);
 
     for (const auto& caption : captions)
-        drawCentred (g, windowBox (caption.box), [&caption] { return juce::String (caption.text); });
+        drawCentred (g, relativeArea (caption.box), [&caption] { return juce::String (caption.text); });
 }
 
 void PluginEditor::paintPanelValues (juce::Graphics& g)
@@ -363,11 +366,6 @@ void PluginEditor::paintPanelValues (juce::Graphics& g)
     for (const auto& value : values)
     {
         g.setColour (value.colour);
-        drawCentred (g, windowBox (value.box), value.text);
+        drawCentred (g, relativeArea (value.box), value.text);
     }
-}
-
-juce::Rectangle<int> PluginEditor::windowBox (juce::Rectangle<float> fractionOfWindow) const
-{
-    return relativeArea (fractionOfWindow.getX(), fractionOfWindow.getY(), fractionOfWindow.getWidth(), fractionOfWindow.getHeight());
 }

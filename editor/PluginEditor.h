@@ -74,15 +74,12 @@ private:
     void repaintGainDisplaysThatChanged();
     int gainReductionFillHeight() const;
 
-    /** The window rectangle at the given fractions of its size, as the overlay's texts use it. */
-    juce::Rectangle<int> windowBox (juce::Rectangle<float> fractionOfWindow) const;
-
     /** Writes the text that `makeText` makes centred in `box`. */
     template <typename MakeText>
     static void drawCentred (juce::Graphics& g, juce::Rectangle<int> box, const MakeText& makeText);
 
     /** The window rectangle at the given fractions of its size, rounded as the layout rounds. */
-    juce::Rectangle<int> relativeArea (float x, float y, float width, float height) const;
+    juce::Rectangle<int> relativeArea (juce::Rectangle<float> fractionOfWindow) const;
 
     /** True on the thread the window was made on: the message thread. Told without asking the
         framework, which locks a mutex to answer. */

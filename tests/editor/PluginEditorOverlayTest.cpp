@@ -198,16 +198,13 @@ TEST_F (OpenEditor, WritesTheValuesOfTheShownPanel)
     setParameterValue (processor, "midAutoGain", 1.0f);
     runMessageLoopFor (40);
 
-    const auto valueWidth = [this] {
+    const auto widthOfText = [this] (juce::Rectangle<int> box, juce::Colour colour) {
         const auto with = paintToImage (*editor);
         const auto without = paintChildrenOnly (*editor);
-        return boundsOfTextAdded (with, without, glyphArea ({ 382, 101, 62, 2 }), value).getWidth();
+        return boundsOfTextAdded (with, without, glyphArea (box), colour).getWidth();
     };
-    const auto modeNameWidth = [this] {
-        const auto with = paintToImage (*editor);
-        const auto without = paintChildrenOnly (*editor);
-        return boundsOfTextAdded (with, without, glyphArea ({ 675, 86, 125, 2 }), stripFill).getWidth();
-    };
+    const auto valueWidth = [&] { return widthOfText ({ 382, 101, 62, 2 }, value); };
+    const auto modeNameWidth = [&] { return widthOfText ({ 675, 86, 125, 2 }, stripFill); };
 
     const auto stereoWidth = valueWidth();
     const auto stereoNameWidth = modeNameWidth();

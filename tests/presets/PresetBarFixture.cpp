@@ -22,50 +22,10 @@ namespace
     }
 } // namespace
 
-PresetWindowStandIn::PresetWindowStandIn (PresetManager& presetStore)
-    : store (presetStore)
+PresetWindow::PresetWindow (KelvoEffectProcessor& effectProcessor)
+    : KelvoEffectBaseGUI (effectProcessor, juce::Image())
 {
-    addAndMakeVisible (presetBox);
-
-    deleteOverlay.message = deleteQuestion;
-    deleteOverlay.handleOkButton = [this] { deleteCurrentPreset(); };
-    deleteOverlay.handleCancelButton = [this] { deleteOverlay.setVisible (false); };
-
-    presetBox.saveButton.onClick = [this] {
-        savePresetOverlay.presetNameEditor.setText (store.getCurrentPresetName(), true);
-        savePresetOverlay.setVisible (true);
-        savePresetOverlay.toFront (false);
-    };
-
-    presetBox.deleteButton.onClick = [this] {
-        deleteOverlay.setMessage (deleteQuestion);
-        deleteOverlay.setVisible (true);
-        deleteOverlay.toFront (false);
-    };
-
-    addChildComponent (savePresetOverlay);
-    addChildComponent (deleteOverlay);
-
     setSize (1250, 375);
-}
-
-void PresetWindowStandIn::deleteCurrentPreset()
-{
-    if (! store.deletePreset (store.getCurrentPresetName()))
-    {
-        deleteOverlay.setMessage (deleteRefused);
-        return;
-    }
-
-    deleteOverlay.setVisible (false);
-    presetBox.loadPresetList();
-}
-
-void PresetWindowStandIn::resized()
-{
-    presetBox.setBounds (360, 8, 375, 27);
-    savePresetOverlay.setBounds (getLocalBounds());
-    deleteOverlay.setBounds (getLocalBounds());
 }
 
 //==============================================================================
@@ -73,15 +33,15 @@ void PresetBarTest::TearDown()
 {
     juce::PopupMenu::dismissAllActiveMenus();
     testWindow.reset();
-    standIn.reset();
+    presetWindow.reset();
     runMessageLoopFor (20);
     PresetStoreTest::TearDown();
 }
 
 void PresetBarTest::openWindow()
 {
-    standIn = std::make_unique<PresetWindowStandIn> (store());
-    testWindow = std::make_unique<TestWindow> (*standIn);
+    presetWindow = std::make_unique<PresetWindow> (*processor);
+    testWindow = std::make_unique<TestWindow> (*presetWindow);
 }
 
 void PresetBarTest::addUserPreset (const juce::String& name, float stereoThreshold)

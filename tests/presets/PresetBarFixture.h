@@ -3,35 +3,23 @@
 #include "PresetStoreFixture.h"
 #include "gui/TestWindow.h"
 
-#include "presets/PresetActionOverlay.h"
-#include "presets/PresetBox.h"
-#include "presets/SavePresetOverlay.h"
+#include "editor/KelvoEffectBaseGUI.h"
 
 #include <memory>
 
 namespace kelvo::test
 {
 
-/** The preset bar and both preset dialogs in a window-sized component, wired the way the plug-in
-    window wires them: Save fills the name field with the current name and shows the dialog,
-    Delete shows the question, whose OK deletes the current preset or, when the store refuses,
-    says so in its box. */
-class PresetWindowStandIn : public juce::Component
+/** The plug-in window's frame with its preset bar and both preset dialogs, wired by the frame
+    itself, at the window's size. The main panel shows no picture and no mode switching is
+    done: only the frame's own parts are here. */
+class PresetWindow : public KelvoEffectBaseGUI
 {
 public:
-    explicit PresetWindowStandIn (PresetManager& store);
-    void resized() override;
+    explicit PresetWindow (KelvoEffectProcessor& effectProcessor);
+    void handleAsyncUpdate() override {}
 
-    PresetManager& store;
-    PresetBox presetBox { store };
-    SavePresetOverlay savePresetOverlay { presetBox, store };
-    PresetActionOverlay deleteOverlay;
-
-    static inline const juce::String deleteQuestion { "Delete preset?" };
-    static inline const juce::String deleteRefused { "Could not delete preset" };
-
-private:
-    void deleteCurrentPreset();
+    PresetBox& presetBox() { return *topPanel.presetBox; }
 };
 
 /** A processor with its store over an empty preset folder, and, once opened, the preset bar and
@@ -41,11 +29,11 @@ class PresetBarTest : public PresetStoreTest
 protected:
     void TearDown() override;
 
-    /** Builds the bar and the dialogs on the store as it is now, in a real 1250 x 375 window. */
+    /** Builds the window frame on the store as it is now, in a real 1250 x 375 window. */
     void openWindow();
 
-    PresetWindowStandIn& editor() { return *standIn; }
-    PresetBox& bar() { return standIn->presetBox; }
+    PresetWindow& editor() { return *presetWindow; }
+    PresetBox& bar() { return presetWindow->presetBox(); }
     TestWindow& window() { return *testWindow; }
 
     /** A user preset file whose stereo threshold tells it apart from every other preset. */
@@ -77,7 +65,7 @@ protected:
     juce::String selectedText() { return bar().comboBox.getText(); }
 
 private:
-    std::unique_ptr<PresetWindowStandIn> standIn;
+    std::unique_ptr<PresetWindow> presetWindow;
     std::unique_ptr<TestWindow> testWindow;
 };
 

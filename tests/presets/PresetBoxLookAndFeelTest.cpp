@@ -254,9 +254,10 @@ TEST_F (PresetBarTest, TheListBoxTurnsLighterAndItsArrowPointsUpWhileTheListIsOp
 
 TEST_F (PresetBarTest, TheOpenListShowsItsRowsOnTheListColour)
 {
-    addUserPreset ("A", -32.0f);
+    // Names long enough for their text to count in the window's light face.
+    addUserPreset ("Acoustic", -32.0f);
     openWindow();
-    pick ("Jazz");
+    pick ("Easy Listening");
     openList();
 
     auto* list = openListWindow();
@@ -268,12 +269,12 @@ TEST_F (PresetBarTest, TheOpenListShowsItsRowsOnTheListColour)
         const auto area = row->getBounds();
         const auto title = row->getAccessibilityHandler() != nullptr ? row->getAccessibilityHandler()->getTitle() : juce::String();
 
-        if (title == "Jazz")
+        if (title == "Easy Listening")
         {
             EXPECT_TRUE (coloursMatch (image.getPixelAt (area.getX() + 3, area.getCentreY()), highlightBackground));
             EXPECT_GT (countPixelsNearer (image, area, listBackground, highlightBackground), 20);
         }
-        else if (title == "Metal" || title == "A")
+        else if (title == "Metal" || title == "Acoustic")
         {
             EXPECT_TRUE (coloursMatch (image.getPixelAt (area.getX() + 3, area.getCentreY()), listBackground)) << title;
             EXPECT_GT (countPixelsNearer (image, area, plainText, listBackground), 20) << title;

@@ -21,9 +21,9 @@ namespace
     class PresetDialogTest : public PresetBarTest
     {
     protected:
-        SavePresetOverlay& saveDialog() { return editor().savePresetOverlay; }
+        SavePresetOverlay& saveDialog() { return *editor().savePresetOverlay; }
         PresetActionOverlay& overwriteQuestion() { return saveDialog().overwriteOverlay; }
-        PresetActionOverlay& deleteQuestion() { return editor().deleteOverlay; }
+        PresetActionOverlay& deleteQuestion() { return *editor().deleteOverlay; }
         juce::String fieldText() { return saveDialog().presetNameEditor.getText(); }
 
         void openSaveDialog()
@@ -396,7 +396,7 @@ TEST_F (PresetDialogTest, ARefusedDeleteSaysSoInTheQuestionsBox)
     click (deleteQuestion().okButton);
 
     EXPECT_TRUE (deleteQuestion().isVisible());
-    EXPECT_EQ (deleteQuestion().message, PresetWindowStandIn::deleteRefused);
+    EXPECT_EQ (deleteQuestion().message, "Could not delete preset");
     const auto refusedWidth = boundsOfColour (paintToImage (deleteQuestion()), { 402, 109, 457, 134 }, messageColour, 40).getWidth();
     EXPECT_GT (refusedWidth, askedWidth) << "the box shows the longer message";
     EXPECT_TRUE (presetFile ("Bass").existsAsFile());
