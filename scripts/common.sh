@@ -35,14 +35,20 @@ kelvo_install_packages() {
         return 0
     fi
 
-    local sudo=()
+    # sudo starts its command with a fresh environment, so the front end is set through env,
+    # past sudo: without it a package's configuration questions would wait for an answer.
+    local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing Debian packages: ${missing[*]}; install them as root, or install sudo" >&2
+            return 1
+        fi
+        as_root=(sudo)
     fi
 
     echo "Installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Configures one build tree. Usage: kelvo_configure <build dir> <cmake args...>
