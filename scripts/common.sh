@@ -11,13 +11,20 @@ KELVO_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache patch
     juce-modules-source
     libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
-    libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxrender-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
     fonts-open-sans
 )
 
+# A virtual display with a window manager (xvfb-run, with-private-display.sh,
+# with-window-manager.sh).
+KELVO_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils)
+
+# What the Standalone drive (tests/standalone) runs: real input, screenshots, the interpreter.
+KELVO_DRIVE_PACKAGES=(xdotool imagemagick python3)
+
 # What running the tests and building the benchmarks needs on top.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick python3
+    googletest libgtest-dev libbenchmark-dev "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 )
 
 # Installs the given Debian packages that are not installed yet.

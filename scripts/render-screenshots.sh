@@ -5,7 +5,7 @@
 # screen.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" xvfb xauth openbox x11-utils xdotool imagemagick python3
+kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 
 build_dir="$KELVO_ROOT/build/screenshots"
 kelvo_build_targets "$build_dir" KelvoVoro_Standalone \
