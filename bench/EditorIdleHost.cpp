@@ -10,6 +10,8 @@
 //
 // Usage: kelvo_editor_idle_host [--plugin <Kelvo Voro.vst3>] [--seconds <span>] [--settle <seconds>]
 
+#include "PacedAudioThread.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,10 +20,7 @@
 #include <time.h>
 
 #include <atomic>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <thread>
 
 namespace
 {
@@ -55,60 +54,40 @@ double residentMegabytes()
     return (double) kilobytes / 1024.0;
 }
 
-/** Processes blocks of a tone whose level wanders, so that the compressor, the meters and the
-    analyser all have work, one block every 512 / 48000 s. */
+/** The plug-in on an audio thread paced as a sound card drives one (a tone whose level wanders,
+    so that the compressor, the meters and the analyser all have work, one block every
+    512 / 48000 s), and the CPU time that thread has used. */
 class AudioThread
 {
 public:
-    explicit AudioThread (juce::AudioPluginInstance& pluginToRun) : plugin (pluginToRun) {}
-
-    ~AudioThread() { stop(); }
-
-    void start()
+    explicit AudioThread (juce::AudioPluginInstance& plugin)
     {
-        thread = std::thread ([this] { run(); });
-        pthread_getcpuclockid (thread.native_handle(), &cpuClock);
-    }
-
-    void stop()
-    {
-        shouldStop.store (true);
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    double cpuSeconds() const { return threadCpuSeconds (cpuClock); }
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-        juce::int64 position = 0;
-        auto due = std::chrono::steady_clock::now();
-
-        while (! shouldStop.load())
-        {
-            for (int i = 0; i < blockSize; ++i, ++position)
+        paced.start ([this, &plugin] (juce::AudioBuffer<float>& block) {
+            if (! cpuClockKnown.load())
             {
-                const auto t = (double) position / sampleRate;
-                const auto level = 0.1 + 0.4 * (0.5 + 0.5 * std::sin (juce::MathConstants<double>::twoPi * 0.5 * t));
-                block.setSample (0, i, (float) (level * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t)));
-                block.setSample (1, i, (float) (level * std::sin (juce::MathConstants<double>::twoPi * 330.0 * t)));
+                clockid_t clock {};
+                pthread_getcpuclockid (pthread_self(), &clock);
+                cpuClock.store (clock);
+                cpuClockKnown.store (true);
             }
 
             plugin.processBlock (block, midi);
-
-            due += std::chrono::microseconds ((int) (1.0e6 * blockSize / sampleRate));
-            std::this_thread::sleep_until (due);
-        }
+        });
     }
 
-    juce::AudioPluginInstance& plugin;
-    std::thread thread;
-    clockid_t cpuClock {};
-    std::atomic<bool> shouldStop { false };
+    void stop() { paced.stop(); }
+
+    /** Zero until the first block has started. */
+    double cpuSeconds() const { return cpuClockKnown.load() ? threadCpuSeconds (cpuClock.load()) : 0.0; }
+
+private:
+    std::atomic<clockid_t> cpuClock {};
+    std::atomic<bool> cpuClockKnown { false };
+
+    // The audio thread's own.
+    juce::MidiBuffer midi;
+
+    kelvo::test::PacedAudioThread paced { sampleRate, blockSize };
 };
 
 /** One measured span. */
@@ -164,7 +143,6 @@ public:
         }
 
         audio = std::make_unique<AudioThread> (*plugin);
-        audio->start();
 
         std::printf ("audio: 48 kHz in blocks of %d at real-time pace; spans of %d s after %d s to settle\n", blockSize,
                      spanSeconds, settleSeconds);

@@ -8,7 +8,7 @@
 # Usage: bash bench/editor-idle.sh [--seconds <span, default 20>] [--settle <seconds, default 3>]
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
-kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth openbox x11-utils
+kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" libbenchmark-dev "${KELVO_DISPLAY_PACKAGES[@]}"
 
 build_dir="$KELVO_ROOT/build/bench-editor"
 kelvo_build_targets "$build_dir" kelvo_editor_idle_host \

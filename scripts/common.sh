@@ -11,13 +11,20 @@ KELVO_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache patch
     juce-modules-source
     libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
-    libxcursor-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxcursor-dev libxrender-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
     fonts-open-sans
 )
 
+# A virtual display with a window manager (xvfb-run, with-private-display.sh,
+# with-window-manager.sh).
+KELVO_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils)
+
+# What the Standalone drive (tests/standalone) runs: real input, screenshots, the interpreter.
+KELVO_DRIVE_PACKAGES=(xdotool imagemagick python3)
+
 # What running the tests and building the benchmarks needs on top.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick python3
+    googletest libgtest-dev libbenchmark-dev "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 )
 
 # Installs the given Debian packages that are not installed yet.
@@ -35,14 +42,20 @@ kelvo_install_packages() {
         return 0
     fi
 
-    local sudo=()
+    # sudo starts its command with a fresh environment, so the front end is set through env,
+    # past sudo: without it a package's configuration questions would wait for an answer.
+    local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing Debian packages: ${missing[*]}; install them as root, or install sudo" >&2
+            return 1
+        fi
+        as_root=(sudo)
     fi
 
     echo "Installing Debian packages: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Configures one build tree. Usage: kelvo_configure <build dir> <cmake args...>

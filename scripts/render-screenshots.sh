@@ -5,13 +5,15 @@
 # screen.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" xvfb xauth openbox x11-utils xdotool imagemagick python3
+kelvo_install_packages "${KELVO_BUILD_PACKAGES[@]}" "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 
 build_dir="$KELVO_ROOT/build/screenshots"
 kelvo_build_targets "$build_dir" KelvoVoro_Standalone \
     -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF -DKELVO_PLUGIN_HOSTING=OFF "$@"
 
-"$KELVO_ROOT/scripts/with-private-display.sh" python3 -B "$KELVO_ROOT/tests/standalone/screenshots.py" \
+# Debian's interpreter, the one the package above installs, before any other on the path (as the
+# test does); the drive needs nothing beyond its standard library.
+"$KELVO_ROOT/scripts/with-private-display.sh" /usr/bin/python3 -B "$KELVO_ROOT/tests/standalone/screenshots.py" \
     --app "$build_dir/KelvoVoro_artefacts/Release/Standalone/Kelvo Voro" \
     --factory-presets "$KELVO_ROOT/resources/FactoryPresets.xml" \
     --out "$KELVO_ROOT/docs/screenshots"
