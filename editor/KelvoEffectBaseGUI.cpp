@@ -9,6 +9,7 @@ constexpr int meterRefreshMs = 16;
 const juce::Colour topPanelColour { 0xff242832 };
 const juce::String versionText { "1.0.2" };
 const juce::String deleteQuestion { "Delete preset?" };
+const juce::String factoryPresetKept { "Factory presets cannot be deleted" };
 const juce::String deleteRefused { "Could not delete preset" };
 } // namespace
 
@@ -103,7 +104,7 @@ KelvoEffectBaseGUI::KelvoEffectBaseGUI (KelvoEffectProcessor& effectProcessor, j
 
     deleteOverlay = std::make_unique<PresetActionOverlay>();
     deleteOverlay->message = deleteQuestion;
-    deleteOverlay->handleOkButton = [this] { deleteCurrentPreset(); };
+    deleteOverlay->handleOkButton = [this] { answerDeleteQuestion(); };
     deleteOverlay->handleCancelButton = [this] { deleteOverlay->setVisible (false); };
 
     presetBox.saveButton.onClick = [this] { showSaveDialog(); };
@@ -163,18 +164,35 @@ void KelvoEffectBaseGUI::showDeleteQuestion()
     deleteOverlay->toFront (false);
 }
 
-void KelvoEffectBaseGUI::deleteCurrentPreset()
+void KelvoEffectBaseGUI::answerDeleteQuestion()
 {
-    const auto deleted = presetManager().deletePreset (presetManager().getCurrentPresetName());
-    topPanel.presetBox->loadPresetList();
-
-    // A refused delete (a factory preset, a file that cannot be removed, nothing loaded) says
-    // so in the question's box rather than closing as if it had worked.
-    if (! deleted)
+    // After a refusal the box only tells why: asking again would be refused again, so OK closes
+    // it as Cancel does. The next opening asks afresh.
+    if (deleteOverlay->message != deleteQuestion)
     {
-        deleteOverlay->setMessage (deleteRefused);
+        deleteOverlay->setVisible (false);
         return;
     }
 
-    deleteOverlay->setVisible (false);
+    const auto refusal = deleteCurrentUserPreset();
+    topPanel.presetBox->loadPresetList();
+
+    if (refusal.isEmpty())
+        deleteOverlay->setVisible (false);
+    else
+        deleteOverlay->setMessage (refusal);
+}
+
+juce::String KelvoEffectBaseGUI::deleteCurrentUserPreset()
+{
+    auto& store = presetManager();
+
+    // Nothing loaded counts as well: there is no user preset to delete.
+    if (! store.currentPresetIsUserPreset())
+        return factoryPresetKept;
+
+    if (! store.deletePreset (store.getCurrentPresetName()))
+        return deleteRefused;
+
+    return {};
 }

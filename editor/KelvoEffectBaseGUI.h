@@ -92,7 +92,10 @@ private:
     PresetManager& presetManager() const;
     void showSaveDialog();
     void showDeleteQuestion();
-    void deleteCurrentPreset();
+    void answerDeleteQuestion();
+
+    /** Deletes the current user preset; returns why it was refused, or "" when it is gone. */
+    juce::String deleteCurrentUserPreset();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvoEffectBaseGUI)
 };

@@ -1,10 +1,27 @@
 #include "PresetBoxLookAndFeel.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr float cornerSize = 5.0f;
     constexpr float outlineThickness = 1.5f;
     constexpr int maximumListColumns = 11;
+
+    /** The list box's arrow spans these fractions of the box's width. */
+    constexpr float arrowLeft = 0.89f;
+    constexpr float arrowTip = 0.92f;
+    constexpr float arrowRight = 0.95f;
+
+    /** Space between the list box's text and the arrow, as the label's own border leaves. */
+    constexpr int textGap = 5;
+
+    /** How far the list box's text keeps from either side of a box of that width: clear of the
+        arrow on the right, and as far from the left edge so that it stays centred on the box. */
+    int textInsetFor (int boxWidth)
+    {
+        return static_cast<int> (std::ceil ((1.0f - arrowLeft) * static_cast<float> (boxWidth))) + textGap;
+    }
 
     juce::Path triangle (juce::Point<float> a, juce::Point<float> b, juce::Point<float> c)
     {
@@ -81,7 +98,7 @@ void PresetBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heigh
     const auto baseY = (open ? 0.6f : 0.3f) * h;
 
     g.setColour (juce::Colour (open ? openArrow : closedArrow));
-    g.fillPath (triangle ({ 0.95f * w, baseY }, { 0.92f * w, tipY }, { 0.89f * w, baseY }));
+    g.fillPath (triangle ({ arrowRight * w, baseY }, { arrowTip * w, tipY }, { arrowLeft * w, baseY }));
 }
 
 void PresetBoxLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
@@ -92,6 +109,13 @@ void PresetBoxLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Labe
     label.setBounds (0, -raise, box.getWidth(), box.getHeight() + raise);
     label.setJustificationType (juce::Justification::centred);
     label.setFont (label.getFont().withHeight (static_cast<float> (label.getHeight()) * 0.5f));
+
+    // The label spans the whole box, arrow included, and would narrow a long name's glyphs
+    // before cutting it: its text is kept off the arrow instead, and a name too long for the
+    // space left ends in an ellipsis at full width.
+    const auto inset = textInsetFor (box.getWidth());
+    label.setBorderSize ({ 1, inset, 1, inset });
+    label.setMinimumHorizontalScale (1.0f);
 }
 
 juce::PopupMenu::Options PresetBoxLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)

@@ -303,6 +303,9 @@ bool PresetManager::deletePreset (const juce::String& name)
 
 bool PresetManager::currentPresetIsUserPreset() const
 {
+    if (! isValidPresetName (getCurrentPresetName()))
+        return false;
+
     switch (currentOrigin)
     {
         case Origin::user:

@@ -68,6 +68,11 @@ public:
 
     juce::String getCurrentPresetName() const;
 
+    /** True when the current preset is known to be a user preset, the only kind deletePreset
+        removes. False when no preset is current, for a factory preset, and for a name restored
+        with a host's state that a factory preset also carries. */
+    bool currentPresetIsUserPreset() const;
+
     /** True for a name that may become a preset file name: not blank, no path separator or
         control character, not "." or "..", and short enough for the file system. Names from
         outside (typed, or restored with a host's state) must pass this before any file access. */
@@ -91,7 +96,6 @@ private:
     juce::File getUserPresetFile (const juce::String& name) const;
     juce::StringArray listUserPresetNames() const;
     bool hasFactoryPreset (const juce::String& name) const;
-    bool currentPresetIsUserPreset() const;
 
     juce::AudioProcessorValueTreeState& apvts;
     juce::Value currentPreset;

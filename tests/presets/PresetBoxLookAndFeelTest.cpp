@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace kelvo::test
 {
@@ -42,6 +46,89 @@ namespace
         const auto middle = juce::roundToInt (0.45 * h);
 
         return { countPixels (box, band.withBottom (middle), colour, 3), countPixels (box, band.withTop (middle), colour, 3) };
+    }
+
+    /** The separate marks that the list box's text leaves: the bounds of each group of touching
+        pixels in which `withText` differs from `withoutText` (the text alone, whatever lies
+        beneath it, the arrow included), left to right. Faint anti-aliasing at glyph edges is
+        left out, so that neighbouring marks stay apart. */
+    std::vector<juce::Rectangle<int>> inkMarks (const juce::Image& withText, const juce::Image& withoutText)
+    {
+        const auto w = withText.getWidth();
+        const auto h = withText.getHeight();
+        std::vector<bool> ink (static_cast<size_t> (w * h)), seen (ink.size());
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ink[static_cast<size_t> (y * w + x)] = ! coloursMatch (withText.getPixelAt (x, y), withoutText.getPixelAt (x, y), 40);
+
+        std::vector<juce::Rectangle<int>> marks;
+
+        for (int start = 0; start < w * h; ++start)
+        {
+            if (! ink[static_cast<size_t> (start)] || seen[static_cast<size_t> (start)])
+                continue;
+
+            juce::Rectangle<int> mark (start % w, start / w, 1, 1);
+            std::vector<int> open { start };
+            seen[static_cast<size_t> (start)] = true;
+
+            while (! open.empty())
+            {
+                const auto here = open.back();
+                open.pop_back();
+                const auto x = here % w, y = here / w;
+                mark = mark.getUnion ({ x, y, 1, 1 });
+
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const auto nx = x + dx, ny = y + dy;
+                        const auto next = static_cast<size_t> (ny * w + nx);
+
+                        if (nx >= 0 && nx < w && ny >= 0 && ny < h && ink[next] && ! seen[next])
+                        {
+                            seen[next] = true;
+                            open.push_back (ny * w + nx);
+                        }
+                    }
+            }
+
+            marks.push_back (mark);
+        }
+
+        std::sort (marks.begin(), marks.end(), [] (const auto& a, const auto& b) { return a.getX() < b.getX(); });
+        return marks;
+    }
+
+    /** The row that most letters stand on: the commonest bottom edge of the marks taller than a dot. */
+    int baselineOf (const std::vector<juce::Rectangle<int>>& marks, int dotSize)
+    {
+        std::map<int, int> bottoms;
+
+        for (const auto& mark : marks)
+            if (mark.getHeight() > dotSize)
+                ++bottoms[mark.getBottom()];
+
+        const auto commonest = std::max_element (bottoms.begin(), bottoms.end(), [] (const auto& a, const auto& b) { return a.second < b.second; });
+        return commonest != bottoms.end() ? commonest->first : -1;
+    }
+
+    /** True when the last three marks are the dots of an ellipsis: no larger than `dotSize` each
+        way, evenly spaced, on the line the letters stand on. */
+    bool endsInEllipsis (const std::vector<juce::Rectangle<int>>& marks, int dotSize)
+    {
+        if (marks.size() < 4)
+            return false;
+
+        const auto baseline = baselineOf (marks, dotSize);
+        const auto dots = std::vector<juce::Rectangle<int>> (marks.end() - 3, marks.end());
+
+        for (const auto& dot : dots)
+            if (dot.getWidth() > dotSize || dot.getHeight() > dotSize || std::abs (dot.getBottom() - baseline) > 1)
+                return false;
+
+        return std::abs ((dots[1].getX() - dots[0].getX()) - (dots[2].getX() - dots[1].getX())) <= 1;
     }
 } // namespace
 
@@ -297,6 +384,86 @@ TEST_F (PresetBarTest, AListTallerThanTheScreenSpreadsOverColumns)
 
     EXPECT_GT (columns.size(), 1u);
     EXPECT_EQ (listedRows().size(), 2 + 60 + 2 + 14) << "headings and separators, user and factory presets";
+}
+
+//==============================================================================
+/** The preset bar in its window with a user preset of the given name current, the list box
+    painted with and without its text. */
+class PresetListBoxName : public PresetBarTest
+{
+protected:
+    void showCurrent (const juce::String& name)
+    {
+        addUserPreset (name, -30.0f);
+        store().loadPreset ({ name, false });
+        openWindow();
+        ASSERT_EQ (selectedText(), name);
+
+        const auto withText = paintToImage (bar().comboBox);
+        bar().comboBox.setText ({}, juce::dontSendNotification);
+        marks = inkMarks (withText, paintToImage (bar().comboBox));
+        ASSERT_FALSE (marks.empty());
+    }
+
+    /** Where the closed box's arrow begins. */
+    int arrowLeftEdge() { return static_cast<int> (0.89f * static_cast<float> (bar().comboBox.getWidth())); }
+
+    juce::Font textFont()
+    {
+        auto* label = dynamic_cast<juce::Label*> (bar().comboBox.getChildComponent (0));
+        return label != nullptr ? label->getFont() : juce::Font();
+    }
+
+    /** A full stop's mark is no larger than this either way at the box's font. */
+    int dotSize() { return juce::roundToInt (textFont().getHeight() / 5.0f); }
+
+    std::vector<juce::Rectangle<int>> marks;
+};
+
+class LongPresetName : public PresetListBoxName,
+                       public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P (LongPresetName, EndsInAnEllipsisClearOfTheArrow)
+{
+    const juce::String name (GetParam());
+    ASSERT_EQ (name.length(), 60);
+    showCurrent (name);
+
+    EXPECT_TRUE (endsInEllipsis (marks, dotSize())) << "the text ends in three dots";
+    EXPECT_LT (marks.back().getRight(), arrowLeftEdge()) << "no text under or beside the arrow";
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetBoxLookAndFeel, LongPresetName,
+                          ::testing::Values ("Warm analogue bus glue for late night mixing session, take 2",
+                                             "HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH"));
+
+TEST_F (PresetListBoxName, ALongNameKeepsItsGlyphsFullWidth)
+{
+    showCurrent (juce::String::repeatedString ("H", 60));
+    ASSERT_TRUE (endsInEllipsis (marks, dotSize()));
+
+    // Each H is a mark of its own; they follow each other at the font's advance when nothing
+    // is squeezed.
+    const auto letters = std::vector<juce::Rectangle<int>> (marks.begin(), marks.end() - 3);
+    ASSERT_GE (letters.size(), 5u);
+
+    const auto pitch = static_cast<float> (letters.back().getX() - letters.front().getX()) / static_cast<float> (letters.size() - 1);
+    EXPECT_NEAR (pitch, textFont().getStringWidthFloat ("H"), 0.5f);
+}
+
+TEST_F (PresetListBoxName, AShortNameStaysCentredOnTheBox)
+{
+    showCurrent ("Drums");
+    EXPECT_FALSE (endsInEllipsis (marks, dotSize()));
+
+    auto ink = marks.front();
+
+    for (const auto& mark : marks)
+        ink = ink.getUnion (mark);
+
+    EXPECT_NEAR (ink.toFloat().getCentreX(), static_cast<float> (bar().comboBox.getWidth()) / 2.0f, 1.5f);
 }
 
 } // namespace kelvo::test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <unistd.h>
+
 namespace kelvo::test
 {
 namespace
@@ -14,6 +17,10 @@ namespace
     const juce::Colour boxColour { 0xFF3D434E };
     const juce::Colour messageColour { 0xFFFF6400 };
     const juce::Colour fieldColour { 0xFF14161A };
+
+    const juce::String deleteAsked { "Delete preset?" };
+    const juce::String factoryPresetKept { "Factory presets cannot be deleted" };
+    const juce::String deleteFailed { "Could not delete preset" };
 
     /** The strip of the save dialog's box between the name field and the buttons. */
     const juce::Rectangle<int> belowTheField { 413, 188, 438, 57 };
@@ -383,26 +390,158 @@ TEST_F (PresetDialogTest, DeleteQuestionOkRemovesTheFileAndTheSelection)
     EXPECT_EQ (bar().comboBox.getItemText (0), "Bass");
 }
 
-TEST_F (PresetDialogTest, ARefusedDeleteSaysSoInTheQuestionsBox)
+//==============================================================================
+/** What is current when Delete is clicked, and what stands in the way of deleting it. */
+enum class DeleteObstacle
 {
-    // The current preset is the factory "Bass"; the store does not remove the user file that
-    // happens to share its name.
-    addUserPreset ("Bass", -29.0f);
-    store().loadPreset ({ "Bass", true });
+    factoryPreset,
+    factoryPresetNamedLikeAUserPreset,
+    noPreset,
+    userPresetFileReplacedByAFolder,
+    userPresetInAReadOnlyFolder
+};
+
+struct RefusedDeleteCase
+{
+    const char* description;
+    DeleteObstacle obstacle;
+    juce::String reason;
+    bool closeWithOk;
+};
+
+std::ostream& operator<< (std::ostream& os, const RefusedDeleteCase& c)
+{
+    return os << c.description;
+}
+
+/** Makes the preset folder read-only for as long as it lives. */
+struct ScopedReadOnlyFolder
+{
+    explicit ScopedReadOnlyFolder (const juce::File& f) : folder (f) { EXPECT_TRUE (folder.setReadOnly (true)); }
+    ~ScopedReadOnlyFolder() { folder.setReadOnly (false); }
+
+    juce::File folder;
+};
+
+class RefusedDelete : public PresetDialogTest,
+                      public ::testing::WithParamInterface<RefusedDeleteCase>
+{
+protected:
+    /** Opens the window with the case's preset current; returns the obstacle's guard, if any. */
+    std::unique_ptr<ScopedReadOnlyFolder> arrange (DeleteObstacle obstacle)
+    {
+        switch (obstacle)
+        {
+            case DeleteObstacle::factoryPreset:
+                store().loadPreset ({ "Jazz", true });
+                break;
+
+            case DeleteObstacle::factoryPresetNamedLikeAUserPreset:
+                addUserPreset ("Bass", -29.0f);
+                store().loadPreset ({ "Bass", true });
+                break;
+
+            case DeleteObstacle::noPreset:
+                break;
+
+            case DeleteObstacle::userPresetFileReplacedByAFolder:
+            case DeleteObstacle::userPresetInAReadOnlyFolder:
+                addUserPreset ("A", -32.0f);
+                store().loadPreset ({ "A", false });
+                break;
+        }
+
+        openWindow();
+
+        if (obstacle == DeleteObstacle::userPresetFileReplacedByAFolder)
+        {
+            // Another instance put a folder where the file was; the store removes files only.
+            EXPECT_TRUE (presetFile ("A").deleteFile());
+            EXPECT_TRUE (presetFile ("A").createDirectory());
+        }
+
+        if (obstacle == DeleteObstacle::userPresetInAReadOnlyFolder)
+            return std::make_unique<ScopedReadOnlyFolder> (presetFolder());
+
+        return {};
+    }
+
+    int messageWidth()
+    {
+        return boundsOfColour (paintToImage (deleteQuestion()), { 402, 109, 457, 134 }, messageColour, 40).getWidth();
+    }
+};
+
+TEST_P (RefusedDelete, SaysWhyThenEitherButtonClosesAndTheNextOpeningAsksAgain)
+{
+    const auto& c = GetParam();
+
+    if (c.obstacle == DeleteObstacle::userPresetInAReadOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "running as root, whom folder permissions do not stop; "
+                        "the folder in place of the file makes the delete fail instead";
+
+    const auto obstacle = arrange (c.obstacle);
+    const auto presetsBefore = snapshotOf (presetFolder());
+
+    click (bar().deleteButton);
+    ASSERT_TRUE (deleteQuestion().isVisible());
+    EXPECT_EQ (deleteQuestion().message, deleteAsked);
+    const auto askedWidth = messageWidth();
+
+    click (deleteQuestion().okButton);
+
+    ASSERT_TRUE (deleteQuestion().isVisible());
+    EXPECT_EQ (deleteQuestion().message, c.reason);
+    const auto refusedWidth = messageWidth();
+    EXPECT_GT (refusedWidth, askedWidth) << "the box shows the longer message";
+    EXPECT_LT (refusedWidth, 457) << "within the message area";
+    EXPECT_EQ (snapshotOf (presetFolder()), presetsBefore);
+
+    click (c.closeWithOk ? deleteQuestion().okButton : deleteQuestion().cancelButton);
+
+    EXPECT_FALSE (deleteQuestion().isVisible());
+    EXPECT_EQ (snapshotOf (presetFolder()), presetsBefore);
+
+    click (bar().deleteButton);
+    ASSERT_TRUE (deleteQuestion().isVisible());
+    EXPECT_EQ (deleteQuestion().message, deleteAsked);
+    EXPECT_EQ (messageWidth(), askedWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetDialogs, RefusedDelete,
+    ::testing::Values (RefusedDeleteCase { "a factory preset", DeleteObstacle::factoryPreset,
+                                           factoryPresetKept, true },
+                       RefusedDeleteCase { "a factory preset, closed with Cancel", DeleteObstacle::factoryPreset,
+                                           factoryPresetKept, false },
+                       RefusedDeleteCase { "a factory preset that a user preset is named like",
+                                           DeleteObstacle::factoryPresetNamedLikeAUserPreset,
+                                           factoryPresetKept, true },
+                       RefusedDeleteCase { "no preset", DeleteObstacle::noPreset, factoryPresetKept, true },
+                       RefusedDeleteCase { "a user preset whose file became a folder",
+                                           DeleteObstacle::userPresetFileReplacedByAFolder, deleteFailed, true },
+                       RefusedDeleteCase { "a user preset in a read-only folder", DeleteObstacle::userPresetInAReadOnlyFolder,
+                                           deleteFailed, true }));
+
+TEST_F (PresetDialogTest, AfterARefusalTheNextQuestionDeletesAgain)
+{
+    addUserPreset ("A", -32.0f);
+    store().loadPreset ({ "Jazz", true });
     openWindow();
 
     click (bar().deleteButton);
-    const auto askedWidth = boundsOfColour (paintToImage (deleteQuestion()), { 402, 109, 457, 134 }, messageColour, 40).getWidth();
+    click (deleteQuestion().okButton);
+    ASSERT_EQ (deleteQuestion().message, factoryPresetKept);
+    click (deleteQuestion().okButton);
+    ASSERT_FALSE (deleteQuestion().isVisible());
+
+    pick ("A");
+    click (bar().deleteButton);
     click (deleteQuestion().okButton);
 
-    EXPECT_TRUE (deleteQuestion().isVisible());
-    EXPECT_EQ (deleteQuestion().message, "Could not delete preset");
-    const auto refusedWidth = boundsOfColour (paintToImage (deleteQuestion()), { 402, 109, 457, 134 }, messageColour, 40).getWidth();
-    EXPECT_GT (refusedWidth, askedWidth) << "the box shows the longer message";
-    EXPECT_TRUE (presetFile ("Bass").existsAsFile());
-
-    click (deleteQuestion().cancelButton);
     EXPECT_FALSE (deleteQuestion().isVisible());
+    EXPECT_FALSE (presetFile ("A").exists());
+    EXPECT_EQ (store().getCurrentPresetName(), "");
 }
 
 //==============================================================================
