@@ -38,6 +38,13 @@ void TextSlider::editorShown (juce::TextEditor* textEditor)
     textEditor->setInputRestrictions (maximumTypedLength, typeableCharacters);
     juce::Label::editorShown (textEditor);
 
+    // The framework selects the whole text with the caret before its first character, where the
+    // two-pixel caret covers half of a glyph of this small font: "0.00" would read ".00". After
+    // the last character it touches at most that glyph's soft edge; the texts the pop-up's fader
+    // writes in keep it there.
+    textEditor->moveCaretToTop (false);
+    textEditor->moveCaretToEnd (true);
+
     textEditor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     textEditor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     textEditor->setBounds (textEditor->getBounds().translated (0, -1));

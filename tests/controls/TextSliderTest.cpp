@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kelvo::test
 {
 namespace
@@ -141,6 +143,92 @@ namespace
     class TextSliderPopupPlacement : public TextSliderTest, public ::testing::WithParamInterface<PlacementCase>
     {
     };
+
+    struct ShownTextCase
+    {
+        const char* id;
+        float value;
+        juce::Rectangle<int> label;
+        bool faderDragged; // the pop-up's fader has written a new text into the open editor
+    };
+
+    void PrintTo (const ShownTextCase& c, std::ostream* os)
+    {
+        *os << c.id << " " << c.value << (c.faderDragged ? ", fader dragged" : "");
+    }
+
+    class TextSliderEditedText : public TextSliderTest, public ::testing::WithParamInterface<ShownTextCase>
+    {
+    };
+
+    /** The columns of a label in which its text shows, while it is edited, with and without the
+        caret drawn over it. */
+    struct TextColumns
+    {
+        std::vector<int> drawn;   // where glyphs are drawn, the caret hidden
+        std::vector<int> visible; // where glyphs still show with the caret drawn
+    };
+
+    juce::CaretComponent* findCaret (juce::Component& component)
+    {
+        if (auto* caret = dynamic_cast<juce::CaretComponent*> (&component))
+            return caret;
+
+        for (auto* child : component.getChildren())
+            if (auto* caret = findCaret (*child))
+                return caret;
+
+        return nullptr;
+    }
+
+    /** Columns where the two pictures differ: where something was drawn in one only. */
+    std::vector<int> differingColumns (const juce::Image& a, const juce::Image& b)
+    {
+        std::vector<int> columns;
+
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            for (int y = 0; y < a.getHeight(); ++y)
+            {
+                if (! coloursMatch (a.getPixelAt (x, y), b.getPixelAt (x, y), 24))
+                {
+                    columns.push_back (x);
+                    break;
+                }
+            }
+        }
+
+        return columns;
+    }
+
+    /** A glyph shows where the label painted differs from the label painted with its text made
+        invisible. The caret blinks, so it is drawn or hidden on purpose; it blinks on the
+        caret's timer, which paints alone do not run. */
+    TextColumns textColumnsWhileEditing (TextSlider& label)
+    {
+        auto& textEditor = *label.getCurrentTextEditor();
+        auto* caret = findCaret (textEditor);
+
+        if (caret == nullptr)
+            return {};
+
+        const auto paintWithCaret = [&] (bool shown)
+        {
+            caret->setVisible (shown);
+            return paintToImage (label);
+        };
+
+        const auto withCaret = paintWithCaret (true);
+        const auto withoutCaret = paintWithCaret (false);
+
+        textEditor.setColour (juce::TextEditor::highlightedTextColourId, juce::Colours::transparentBlack);
+        textEditor.applyColourToAllText (juce::Colours::transparentBlack, true);
+
+        const auto caretAlone = paintWithCaret (true);
+        const auto nothing = paintWithCaret (false);
+
+        return { differingColumns (withoutCaret, nothing), differingColumns (withCaret, caretAlone) };
+    }
 } // namespace
 
 TEST_F (TextSliderTest, ShowsTheParametersTextInItsColourAtHeightEleven)
@@ -280,6 +368,56 @@ INSTANTIATE_TEST_SUITE_P (Widths, TextSliderPopupPlacement,
                                              PlacementCase { { 100, 150, 81, 29 }, -20, -29 },
                                              PlacementCase { { 100, 150, 140, 26 }, -1, 20 },
                                              PlacementCase { { 100, 150, 140, 26 }, 7, 27 }));
+
+// The caret, two pixels wide and drawn over the text, must not stand on the first character: at
+// height 11 a digit is only a few pixels wide.
+TEST_P (TextSliderEditedText, ShowsItsFirstCharacterWithTheCaretDrawn)
+{
+    const auto& shown = GetParam();
+    setParameterValue (processor, shown.id, shown.value);
+    auto& label = addLabel (shown.id, shown.label);
+    openWindow();
+    startEditing (label);
+    ASSERT_TRUE (label.isBeingEdited());
+    auto& textEditor = *label.getCurrentTextEditor();
+
+    if (shown.faderDragged)
+    {
+        ASSERT_NE (popup(), nullptr);
+        window->click (window->toWindow (*popup()->getChildComponent (0), { 17.0f, 5.0f }));
+        window->settle();
+        ASSERT_EQ (textEditor.getText(), textOf (processor, shown.id));
+    }
+    else
+    {
+        // Typing still replaces the whole text.
+        ASSERT_EQ (textEditor.getHighlightedRegion(), juce::Range<int> (0, textEditor.getTotalNumChars()));
+    }
+
+    const auto secondCharacter = textEditor.getCaretRectangleForCharIndex (1).getPosition();
+    const auto secondCharacterX = label.getLocalPoint (&textEditor, secondCharacter).x;
+
+    const auto columns = textColumnsWhileEditing (label);
+    ASSERT_FALSE (columns.drawn.empty());
+    ASSERT_LT (columns.drawn.front(), secondCharacterX);
+
+    for (auto x : columns.drawn)
+    {
+        if (x >= secondCharacterX)
+            break;
+
+        EXPECT_NE (std::find (columns.visible.begin(), columns.visible.end(), x), columns.visible.end())
+            << "the first character of \"" << textEditor.getText() << "\" is covered in column " << x;
+    }
+
+    pressEscape();
+}
+
+INSTANTIATE_TEST_SUITE_P (KneeAndSidechain, TextSliderEditedText,
+                          ::testing::Values (ShownTextCase { knee, 0.0f, { 10, 10, 140, 26 }, false },
+                                             ShownTextCase { sidechain, 20.0f, { 10, 10, 80, 29 }, false },
+                                             ShownTextCase { knee, 0.0f, { 10, 10, 140, 26 }, true },
+                                             ShownTextCase { sidechain, 20.0f, { 10, 10, 80, 29 }, true }));
 
 TEST_F (TextSliderTest, MovingOrResizingTheLabelWhileEditingTakesThePopupAlong)
 {

@@ -1,11 +1,13 @@
 // The level meter: how far its bars stand below full scale after each paint, and where each
 // style puts its bars and colours, read off painted images.
 
+#include "EditorFixture.h"
 #include "editor/VUMeter.h"
 #include "gui/ImageProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -201,6 +203,138 @@ TEST (VUMeter, SilentGradientMeterPaintsNothing)
 
     const auto image = fixture.paintWith (0.0f, 0.0f);
     EXPECT_EQ (countPixels (image, image.getBounds(), juce::Colours::transparentBlack), 18 * 247);
+}
+
+namespace
+{
+    /** The main panel as the window paints it, its two meters fed one level. */
+    class MainMeterScale : public OpenEditor
+    {
+    protected:
+        /** Enough paints for the meters' easing to arrive at the level from anywhere. */
+        juce::Image paintPanelWith (float decibels)
+        {
+            const auto level = juce::Decibels::decibelsToGain (decibels, -100.0f);
+
+            for (auto* atomic : { &processor.inputLevelLeft, &processor.inputLevelRight, &processor.outputLevelLeft,
+                                  &processor.outputLevelRight })
+                *atomic = level;
+
+            juce::Image image;
+
+            for (int paint = 0; paint < 6; ++paint)
+                image = paintToImage (editor->mainPanel);
+
+            return image;
+        }
+    };
+
+    int difference (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+             + std::abs (a.getBlue() - b.getBlue());
+    }
+
+    /** Where the top edge of a bar lies in `column`, to a fraction of a row: the first row the
+        bar covers counts by how much of the bar's colour it has taken on, measured against the
+        row below it. -1 when no bar shows. */
+    float barTop (const juce::Image& withBar, const juce::Image& withoutBar, int column)
+    {
+        const auto differenceAt = [&] (int y)
+        { return static_cast<float> (difference (withBar.getPixelAt (column, y), withoutBar.getPixelAt (column, y))); };
+
+        for (int y = 0; y + 1 < withBar.getHeight(); ++y)
+        {
+            const auto below = differenceAt (y + 1);
+            const auto covered = below > 0.0f ? differenceAt (y) / below : 0.0f;
+
+            if (below > 60.0f && covered > 0.05f)
+                return static_cast<float> (y) + 1.0f - juce::jmin (1.0f, covered);
+        }
+
+        return -1.0f;
+    }
+
+    /** The middle of a mark drawn across `column` near row `around`: the centre of the light the
+        brightest rows there add to the darkest, in rows from the top edge. -1 when nothing stands
+        out as a mark does. */
+    float markCentre (const juce::Image& image, int column, float around)
+    {
+        const auto brightness = [&] (int y)
+        {
+            const auto pixel = image.getPixelAt (column, y);
+            return static_cast<float> (pixel.getRed() + pixel.getGreen() + pixel.getBlue());
+        };
+
+        const auto first = juce::jmax (0, juce::roundToInt (around) - 4);
+        const auto last = juce::jmin (image.getHeight() - 1, juce::roundToInt (around) + 4);
+        auto darkest = std::numeric_limits<float>::max();
+        auto brightest = 0.0f;
+
+        for (int y = first; y <= last; ++y)
+        {
+            darkest = juce::jmin (darkest, brightness (y));
+            brightest = juce::jmax (brightest, brightness (y));
+        }
+
+        if (brightest - darkest < 40.0f)
+            return -1.0f;
+
+        auto light = 0.0f;
+        auto moment = 0.0f;
+
+        for (int y = first; y <= last; ++y)
+        {
+            // Only the mark's own rows, not the slow shading of the panel around it.
+            const auto added = brightness (y) - darkest;
+
+            if (added < 0.2f * (brightest - darkest))
+                continue;
+
+            light += added;
+            moment += added * (static_cast<float> (y) + 0.5f);
+        }
+
+        return moment / light;
+    }
+} // namespace
+
+// The panel pictures carry a scale beside each main meter. The two meters differ in height, so
+// each side's marks must follow its own meter: a mark stands where that meter's bar reaches for
+// its level, read off the painted panel (the picture stretched over it, the meters in front).
+TEST_F (MainMeterScale, EachSidesMarksStandWhereItsBarsReach)
+{
+    // Marks lie about 10 px outside each meter, beside the bar nearest to them.
+    constexpr int markDistance = 10;
+    const auto inputMeter = editor->mainPanel.inputMeter->getBounds();
+    const auto outputMeter = editor->mainPanel.outputMeter->getBounds();
+
+    struct Side
+    {
+        const char* name;
+        int barColumn;
+        int markColumn;
+    };
+
+    const Side sides[] { { "input", inputMeter.getX() + 1, inputMeter.getX() - markDistance },
+                         { "output", outputMeter.getRight() - 2, outputMeter.getRight() + markDistance - 1 } };
+
+    const auto withoutBars = paintPanelWith (-100.0f);
+
+    for (auto decibels : { 0.0f, -6.0f, -12.0f, -18.0f, -24.0f, -36.0f, -48.0f, -60.0f, -80.0f })
+    {
+        const auto withBars = paintPanelWith (decibels);
+
+        for (const auto& side : sides)
+        {
+            const auto top = barTop (withBars, withoutBars, side.barColumn);
+            ASSERT_GE (top, 0.0f) << side.name << " bar at " << decibels << " dB";
+
+            const auto mark = markCentre (withoutBars, side.markColumn, top);
+            ASSERT_GE (mark, 0.0f) << "no " << side.name << " mark near the bar top at " << decibels << " dB";
+            EXPECT_NEAR (mark, top, 1.0f) << side.name << " at " << decibels << " dB, in main-panel rows";
+        }
+    }
 }
 
 } // namespace kelvo::test
