@@ -58,10 +58,6 @@ XYSlider::Dot::Dot (XYSlider& pad, juce::AudioProcessorValueTreeState& apvts, co
     setInterceptsMouseClicks (true, false);
     setBounds (5, 5, dotSize, dotSize);
 
-    // Amounts larger than the dot keep all of it inside the pad.
-    constexpr int wholeDot = 0xFFFFFF;
-    constrainer.setMinimumOnscreenAmounts (wholeDot, wholeDot, wholeDot, wholeDot);
-
     xParam = apvts.getParameter (xParameterID);
     xSlider = makeCarrierSlider (*this);
     yParam = apvts.getParameter (yParameterID);
@@ -70,13 +66,10 @@ XYSlider::Dot::Dot (XYSlider& pad, juce::AudioProcessorValueTreeState& apvts, co
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     xAttachment = std::make_unique<Attachment> (apvts, xParameterID, *xSlider);
     yAttachment = std::make_unique<Attachment> (apvts, yParameterID, *ySlider);
-
-    addComponentListener (this);
 }
 
 XYSlider::Dot::~Dot()
 {
-    removeComponentListener (this);
     xSlider->removeListener (this);
     ySlider->removeListener (this);
 }
@@ -84,6 +77,11 @@ XYSlider::Dot::~Dot()
 float XYSlider::Dot::proportionOf (const juce::RangedAudioParameter& parameter, const juce::Slider& slider)
 {
     return parameter.getNormalisableRange().convertTo0to1 (static_cast<float> (slider.getValue()));
+}
+
+void XYSlider::Dot::setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion)
+{
+    slider.setValue (parameter.getNormalisableRange().convertFrom0to1 (proportion), juce::sendNotificationAsync);
 }
 
 void XYSlider::Dot::updatePositionFromSliderValue()
@@ -96,54 +94,48 @@ void XYSlider::Dot::updatePositionFromSliderValue()
     const auto x = width * proportion - half;
     const auto y = height - height * proportion - half;
 
-    const juce::ScopedValueSetter<bool> placing (isUpdatingPosition, true);
     setBounds (static_cast<int> (x), static_cast<int> (y), getWidth(), getHeight());
 }
 
-float XYSlider::Dot::calculateNormalisedY (float delta) const
+float XYSlider::Dot::thresholdProportionAfter (float movement) const
 {
-    const auto step = delta != 0.0f ? delta / static_cast<float> (owner.getHeight()) : 0.0f;
-    const auto current = juce::jlimit (0.0f, 1.0f, proportionOf (*yParam, *ySlider));
-    return juce::jlimit (0.0f, 1.0f, step + current);
+    const auto width = static_cast<float> (owner.getWidth());
+    const auto step = width > 0.0f ? movement / width : 0.0f;
+    return juce::jlimit (0.0f, 1.0f, thresholdAtDragStart + step);
 }
 
-void XYSlider::Dot::updateXSliderValueFromPosition()
+float XYSlider::Dot::ratioProportionAfter (float movement) const
 {
-    if (isUpdatingPosition)
-        return;
-
-    // The threshold comes from the dot's left edge, half a dot beside the point it is drawn for.
-    const auto width = owner.getWidth();
-    const auto proportion = getX() > 0 && width > 0 ? static_cast<float> (getX()) / static_cast<float> (width) : 0.0f;
-    const auto value = xParam->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, proportion));
-    xSlider->setValue (value, juce::sendNotificationAsync);
+    const auto height = static_cast<float> (owner.getHeight());
+    const auto step = height > 0.0f ? -movement * verticalDragScale / height : 0.0f;
+    return juce::jlimit (0.0f, 1.0f, ratioAtDragStart + step);
 }
 
-float XYSlider::Dot::pointerYInPad (const juce::MouseEvent& e) const
+void XYSlider::Dot::mouseDown (const juce::MouseEvent&)
 {
-    // The event's position is relative to where the dot was when the event arrived, so it is
-    // taken into the pad before the dot moves; the pad itself stays put during the drag.
-    return static_cast<float> (e.y + getY());
-}
-
-void XYSlider::Dot::mouseDown (const juce::MouseEvent& e)
-{
-    lastY = pointerYInPad (e);
-    dragger.startDraggingComponent (this, e);
+    thresholdAtDragStart = proportionOf (*xParam, *xSlider);
+    ratioAtDragStart = juce::jlimit (0.0f, 1.0f, proportionOf (*yParam, *ySlider));
+    lastDragMovement = {};
 }
 
 void XYSlider::Dot::mouseDrag (const juce::MouseEvent& e)
 {
-    // The dot jumps back onto the diagonal after every move, so its own coordinates are no
-    // reference for the vertical movement: the pointer is followed in the pad's.
-    const auto pointerY = pointerYInPad (e);
+    // Both values are worked out afresh from where they stood at mouse-down and the pointer's
+    // whole movement since: a step taken from the slider's snapped value instead would lose
+    // every movement too small to reach the next step, so the result would hang on the speed
+    // of the pointer. The dot moves only through the threshold, which keeps its centre on the
+    // diagonal and the point it was grabbed at under the pointer.
+    const auto movement = e.position - e.mouseDownPosition;
 
-    dragger.dragComponent (this, e, &constrainer);
+    // Each value is sent only when the pointer moved along its axis: sending an unmoved one
+    // would put it through the proportion and back, which need not give it exactly.
+    if (movement.x != lastDragMovement.x)
+        setProportion (*xSlider, *xParam, thresholdProportionAfter (movement.x));
 
-    const auto delta = (lastY - pointerY) * verticalDragScale;
-    lastY = pointerY;
-    normalisedY = calculateNormalisedY (delta);
-    ySlider->setValue (yParam->getNormalisableRange().convertFrom0to1 (normalisedY), juce::sendNotificationAsync);
+    if (movement.y != lastDragMovement.y)
+        setProportion (*ySlider, *yParam, ratioProportionAfter (movement.y));
+
+    lastDragMovement = movement;
 }
 
 void XYSlider::Dot::paint (juce::Graphics& g)
@@ -162,16 +154,7 @@ void XYSlider::Dot::sliderValueChanged (juce::Slider* slider)
     if (slider == xSlider.get())
         updatePositionFromSliderValue();
     else if (slider == ySlider.get())
-        normalisedY = calculateNormalisedY (0.0f);
+        normalisedY = juce::jlimit (0.0f, 1.0f, proportionOf (*yParam, *ySlider));
 
     owner.repaint();
-}
-
-void XYSlider::Dot::componentMovedOrResized (juce::Component&, bool wasMoved, bool)
-{
-    if (! wasMoved || isUpdatingPosition)
-        return;
-
-    updateXSliderValueFromPosition();
-    updatePositionFromSliderValue();
 }

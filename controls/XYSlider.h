@@ -18,9 +18,7 @@ public:
 
     /** The draggable dot. It reaches the two parameters through two hidden sliders with their
         own attachments, so it follows every other control of the same parameters. */
-    class Dot : public juce::Component,
-                public juce::ComponentListener,
-                public juce::Slider::Listener
+    class Dot : public juce::Component, public juce::Slider::Listener
     {
     public:
         Dot (XYSlider& owner, juce::AudioProcessorValueTreeState& apvts, const juce::String& xParameterID,
@@ -33,16 +31,9 @@ public:
         void parentSizeChanged() override;
 
         void sliderValueChanged (juce::Slider* slider) override;
-        void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
-        /** Puts the dot on the diagonal where the threshold says. */
+        /** Puts the dot's centre on the diagonal where the threshold says. */
         void updatePositionFromSliderValue();
-
-        /** The ratio's proportion after a vertical pointer step of `delta`, clamped to [0, 1]. */
-        float calculateNormalisedY (float delta) const;
-
-        /** Sets the threshold from the dot's left edge. */
-        void updateXSliderValueFromPosition();
 
         /** The ratio's proportion the ray is drawn for. */
         float getNormalisedY() const noexcept { return normalisedY; }
@@ -54,14 +45,21 @@ public:
 
     private:
         static float proportionOf (const juce::RangedAudioParameter& parameter, const juce::Slider& slider);
-        float pointerYInPad (const juce::MouseEvent& e) const;
+        static void setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion);
+
+        /** The threshold's proportion after the pointer moved `movement` px sideways since the
+            mouse went down, clamped to [0, 1]. */
+        float thresholdProportionAfter (float movement) const;
+
+        /** The ratio's proportion after the pointer moved `movement` px down since the mouse
+            went down (negative is up), clamped to [0, 1]. */
+        float ratioProportionAfter (float movement) const;
 
         XYSlider& owner;
-        juce::ComponentDragger dragger;
-        juce::ComponentBoundsConstrainer constrainer;
         float normalisedY = 0.0f;
-        float lastY = 0.0f;
-        bool isUpdatingPosition = false;
+        float thresholdAtDragStart = 0.0f;
+        float ratioAtDragStart = 0.0f;
+        juce::Point<float> lastDragMovement;
         int dotSize = 10;
         juce::Colour dotColour { defaultColour };
         juce::RangedAudioParameter* xParam;

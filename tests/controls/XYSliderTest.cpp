@@ -1,6 +1,7 @@
 // The transfer-curve pad: where the dot, the line and the ray are drawn for threshold and ratio,
 // and the drag of the dot through a real window.
 
+#include "NamedCases.h"
 #include "ParameterReading.h"
 #include "controls/XYSlider.h"
 #include "gui/ImageProbe.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace kelvo::test
 {
@@ -113,10 +116,19 @@ namespace
             pointer = start + offset;
         }
 
-        void pressOnDot()
+        /** Presses on the dot, at its centre or `offset` away from it. */
+        void pressOnDot (juce::Point<float> offset = {})
         {
-            pointer = dotCentre();
+            pointer = dotCentre() + offset;
             window->press (pointer);
+        }
+
+        /** Grabs the dot at its centre, drags it by `offset` in `steps` moves and lets go. */
+        void dragDot (juce::Point<float> offset, int steps)
+        {
+            pressOnDot();
+            dragBy (offset, steps);
+            release();
         }
 
         void release()
@@ -217,7 +229,7 @@ TEST_F (XYSliderTest, FollowsTheParametersAndOtherPadsOnThem)
 
 struct ThresholdDragCase
 {
-    float pointerX; // in the pad, after grabbing the dot at its centre
+    float pointerX; // in the pad, after grabbing the dot at its centre (x 71 at -20 dB)
     float expectedThreshold;
 };
 
@@ -227,9 +239,9 @@ class XYSliderThresholdDrag : public XYSliderDrag, public ::testing::WithParamIn
 {
 };
 
-// The threshold comes from the dot's left edge: grabbed at its centre, the left edge is 5 px
-// left of the pointer, and the dot stays inside the pad.
-TEST_P (XYSliderThresholdDrag, SetsTheThresholdFromTheDotAndKeepsTheRatio)
+// The pad's width spans the threshold's range: the dot's centre follows the pointer across,
+// up to the pad's edges, where the range ends.
+TEST_P (XYSliderThresholdDrag, SetsTheThresholdFromThePointerAndKeepsTheRatio)
 {
     pressOnDot();
     dragBy ({ GetParam().pointerX - 71.0f, 0.0f }, 10);
@@ -239,15 +251,167 @@ TEST_P (XYSliderThresholdDrag, SetsTheThresholdFromTheDotAndKeepsTheRatio)
     EXPECT_FLOAT_EQ (valueOf (processor, ratio), 10.0f);
 
     const auto proportion = (GetParam().expectedThreshold + 40.0f) / 40.0f;
-    EXPECT_NEAR (static_cast<float> (dotOf (pad).getX()), padWidth * proportion - 5.0f, 1.5f);
-    EXPECT_NEAR (static_cast<float> (dotOf (pad).getY()), padHeight * (1.0f - proportion) - 5.0f, 1.5f);
+    EXPECT_NEAR (static_cast<float> (dotOf (pad).getX()), padWidth * proportion - 5.0f, 1.0f);
+    EXPECT_NEAR (static_cast<float> (dotOf (pad).getY()), padHeight * (1.0f - proportion) - 5.0f, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Positions, XYSliderThresholdDrag,
-                          ::testing::Values (ThresholdDragCase { 101.0f, -40.0f + 40.0f * 96.0f / 142.0f },
-                                             ThresholdDragCase { 41.0f, -40.0f + 40.0f * 36.0f / 142.0f },
-                                             ThresholdDragCase { 300.0f, -40.0f + 40.0f * 132.0f / 142.0f },
+                          ::testing::Values (ThresholdDragCase { 101.0f, -20.0f + 40.0f * 30.0f / 142.0f },
+                                             ThresholdDragCase { 41.0f, -20.0f - 40.0f * 30.0f / 142.0f },
+                                             ThresholdDragCase { 142.0f, 0.0f },
+                                             ThresholdDragCase { 0.0f, -40.0f },
+                                             ThresholdDragCase { 300.0f, 0.0f },
                                              ThresholdDragCase { -60.0f, -40.0f }));
+
+// Grabbed off its centre, the dot keeps the grabbed point under the pointer as it slides
+// sideways (its height follows the diagonal, not the pointer).
+TEST_F (XYSliderDrag, KeepsTheGrabbedPointUnderThePointer)
+{
+    const juce::Point<float> grab (3.0f, -2.0f);
+    pressOnDot (grab);
+    const auto start = pointer;
+
+    for (auto offset : { 7.0f, 19.0f, 33.0f, 12.0f, -25.0f, -48.0f })
+    {
+        pointer = start + juce::Point<float> (offset, 0.0f);
+        window->dragTo (pointer);
+        EXPECT_NEAR (pointer.x - dotCentre().x, grab.x, 1.0f) << "at " << offset;
+    }
+
+    release();
+}
+
+struct GrabCase
+{
+    std::string name;
+    juce::Point<float> grab;              // from the dot's centre
+    std::vector<juce::Point<float>> path; // pointer offsets from the grab, ending where it started
+};
+
+void PrintTo (const GrabCase& c, std::ostream* os) { *os << c.name; }
+
+class XYSliderGrab : public XYSliderDrag, public ::testing::WithParamInterface<GrabCase>
+{
+};
+
+// Pressing on the dot and letting go where it was pressed, whatever the pointer did between,
+// leaves both values where they were.
+TEST_P (XYSliderGrab, GrabbingTheDotMovesNothing)
+{
+    setParameterValue (processor, threshold, -17.33f);
+    window->settle();
+    const auto thresholdBefore = valueOf (processor, threshold);
+    const auto ratioBefore = valueOf (processor, ratio);
+
+    pressOnDot (GetParam().grab);
+    const auto start = pointer;
+
+    for (auto offset : GetParam().path)
+        window->dragTo (start + offset);
+
+    release();
+
+    EXPECT_NEAR (valueOf (processor, threshold), thresholdBefore, 1.0e-4f);
+    EXPECT_NEAR (valueOf (processor, ratio), ratioBefore, 1.0e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Gestures, XYSliderGrab,
+                          ::testing::Values (GrabCase { "PressAndReleaseAtTheCentre", {}, {} },
+                                             GrabCase { "PressAndReleaseOffTheCentre", { -3.0f, 3.0f }, {} },
+                                             GrabCase { "SidewaysAndBack", {}, { { 1.0f, 0.0f }, { 0.0f, 0.0f } } },
+                                             GrabCase { "UpAndBack", { 2.0f, -2.0f }, { { 0.0f, -1.0f }, { 0.0f, 0.0f } } },
+                                             GrabCase { "RoundASquare", { -2.0f, 1.0f },
+                                                        { { 20.0f, 0.0f }, { 20.0f, -20.0f }, { 0.0f, -20.0f }, { 0.0f, 0.0f } } }),
+                          CaseName {});
+
+class XYSliderVerticalDrag : public XYSliderDrag, public ::testing::WithParamInterface<float>
+{
+};
+
+// No threshold is so much as sent: the dot's whole-pixel position would not give it back exactly.
+TEST_P (XYSliderVerticalDrag, LeavesTheThresholdExactlyWhereItWas)
+{
+    setParameterValue (processor, threshold, GetParam());
+    window->settle();
+    const auto before = valueOf (processor, threshold);
+    ParameterValueLog thresholds (parameterOf (processor, threshold));
+
+    pressOnDot ({ 2.0f, 1.0f });
+    dragBy ({ 0.0f, -50.0f }, 10);
+    const auto ratioAfterUp = valueOf (processor, ratio);
+    dragBy ({ 0.0f, 80.0f }, 8);
+    release();
+
+    EXPECT_GT (ratioAfterUp, 10.0f);
+    EXPECT_LT (valueOf (processor, ratio), 10.0f);
+    EXPECT_EQ (valueOf (processor, threshold), before);
+    EXPECT_TRUE (thresholds.values.empty()) << ::testing::PrintToString (thresholds.values);
+}
+
+INSTANTIATE_TEST_SUITE_P (Thresholds, XYSliderVerticalDrag, ::testing::Values (-20.0f, -17.33f, -2.5f, -38.71f));
+
+class XYSliderDragSpeed : public XYSliderDrag, public ::testing::WithParamInterface<int>
+{
+};
+
+// From 1:1 the ratio rises so slowly with its proportion that a step taken per event would be
+// rounded away at the parameter's 0.01 step: the whole movement counts, however it arrives.
+TEST_P (XYSliderDragSpeed, AnUpwardDragFromOneToOneEndsAtTheSameRatioAtAnyPointerSpeed)
+{
+    setParameterValue (processor, ratio, 1.0f);
+    window->settle();
+
+    const auto pixelsPerEvent = GetParam();
+    dragDot ({ 0.0f, -100.0f }, 100 / pixelsPerEvent);
+
+    const auto& range = parameterOf (processor, ratio).getNormalisableRange();
+    const auto expected = range.snapToLegalValue (range.convertFrom0to1 (XYSlider::Dot::verticalDragScale * 100.0f / padHeight));
+    EXPECT_GT (expected, 1.0f);
+    EXPECT_NEAR (valueOf (processor, ratio), expected, 1.0e-4f);
+    EXPECT_FLOAT_EQ (valueOf (processor, threshold), -20.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (PixelsPerEvent, XYSliderDragSpeed, ::testing::Values (1, 2, 5, 20));
+
+struct RatioDragCase
+{
+    std::string name;
+    float startRatio;
+    float pixelsDown; // negative is up
+};
+
+void PrintTo (const RatioDragCase& c, std::ostream* os) { *os << c.name; }
+
+class XYSliderRatioSteps : public XYSliderDrag, public ::testing::WithParamInterface<RatioDragCase>
+{
+protected:
+    float ratioAfterDragIn (int steps)
+    {
+        setParameterValue (processor, ratio, GetParam().startRatio);
+        window->settle();
+        dragDot ({ 0.0f, GetParam().pixelsDown }, steps);
+        return valueOf (processor, ratio);
+    }
+};
+
+TEST_P (XYSliderRatioSteps, ManySmallStepsEndWhereAFewLargeOnesDo)
+{
+    const auto fewLarge = ratioAfterDragIn (3);
+    const auto manySmall = ratioAfterDragIn (static_cast<int> (std::abs (GetParam().pixelsDown)));
+
+    EXPECT_NEAR (manySmall, fewLarge, 1.0e-4f);
+
+    if (GetParam().pixelsDown < 0.0f)
+        EXPECT_GT (fewLarge, GetParam().startRatio);
+    else
+        EXPECT_LT (fewLarge, GetParam().startRatio);
+}
+
+INSTANTIATE_TEST_SUITE_P (StartingRatios, XYSliderRatioSteps,
+                          ::testing::Values (RatioDragCase { "UpFromOneToOne", 1.0f, -90.0f },
+                                             RatioDragCase { "UpFromFour", 4.0f, -90.0f },
+                                             RatioDragCase { "DownFromTwenty", 20.0f, 90.0f }),
+                          CaseName {});
 
 TEST_F (XYSliderDrag, TheRatioFollowsThePointerUpAndDown)
 {

@@ -31,6 +31,8 @@ class Layout:
 
     THRESHOLD_KNOB = Box(150, 104, 67, 67)
     PAD = Box(433, 111, 142, 144)
+    # The ratio's value right of its caption "Compression Ratio:" under the pad.
+    RATIO_TEXT = Box(535, 308, 100, 20)
     # A strip of the labelled threshold line (620, 94, 345 x 172) left of its caption pill, and
     # the line's travel.
     THRESHOLD_LINE_STRIP = Box(625, 94, 75, 172)
@@ -264,6 +266,25 @@ class EditorSession:
         shown = threshold_at_line_y(threshold_line_y(shot))
         self.expect("the pad's dot follows the threshold", lambda s: threshold_problems(s, shown))
         return shown
+
+    def drag_pad_dot_up(self, pixels_up, threshold, pixels_per_step=2):
+        """Grabs the pad's dot and drags it straight up in small steps, as a slow hand does; the
+        ratio text under the pad changes and the dot stays where the threshold puts it."""
+        before = self.shot()
+        dot = before.bounds(Layout.PAD, DOT_RED)
+
+        if dot is None:
+            raise CheckFailed("no dot on the pad", before)
+
+        start = dot.centre
+        self.app.drag(start, (start[0], start[1] - pixels_up), steps=pixels_up // pixels_per_step)
+
+        def problems(shot):
+            changed = shot.count_different(before, Layout.RATIO_TEXT) > 5
+            return ([] if changed else ["the ratio text is unchanged"]) + threshold_problems(shot, threshold)
+
+        self.expect(f"a slow drag up the pad changes the ratio text and leaves the threshold at {threshold:.2f} dB",
+                    problems)
 
     def open_popup_menu(self, box):
         """Clicks a combo box and waits for its menu window; returns its screen box."""

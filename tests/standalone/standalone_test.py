@@ -1,10 +1,10 @@
 """Runs the Kelvo Voro Standalone application in a real X window and goes through the window as
-a user would, with real pointer and key input: the mode toggles, the threshold knob, the curve
-menu, the knee text, saving a preset (and the question before replacing it), a factory preset
-from the list, the saved preset again, deleting it, and closing the application. Each step is
-checked on screenshots, on the files the application writes and on the parameter state it
-stores when it quits. Exits with 1 at the first step that fails, after saving the screen as it
-was then.
+a user would, with real pointer and key input: a slow drag up the transfer-curve pad, the mode
+toggles, the threshold knob, the curve menu, the knee text, saving a preset (and the question
+before replacing it), a factory preset from the list, the saved preset again, deleting it, and
+closing the application. Each step is checked on screenshots, on the files the application
+writes and on the parameter state it stores when it quits. Exits with 1 at the first step that
+fails, after saving the screen as it was then.
 
 Run it on a display with a window manager, for example
     scripts/with-private-display.sh python3 -B tests/standalone/standalone_test.py --app <Standalone> \
@@ -24,6 +24,8 @@ from kelvo_window import (CheckFailed, Screenshot, StandaloneApp, parse_argument
 PRESET_NAME = "Drive Test"
 KNEE_TEXT = "4.5"
 THRESHOLD_DRAG_PIXELS = 100
+# Far enough up to take the ratio from 1:1.0 to 1:1.2.
+PAD_DRAG_PIXELS = 140
 WHOLE_RUN_SECONDS = 120
 
 
@@ -44,6 +46,7 @@ def drive(app, factory_presets, log_path):
     session.note_curve(CURVE_ITEMS[1])
     session.wait_for_values(defaults, "the window opens with the default values")
 
+    session.drag_pad_dot_up(PAD_DRAG_PIXELS, defaults["stereoThreshold"])
     session.click_toggle(Layout.MODE_TOGGLE, "mid")
     session.click_toggle(Layout.PROCESS_TOGGLE, "side")
     threshold = session.drag_threshold_knob(THRESHOLD_DRAG_PIXELS, 0.0)
