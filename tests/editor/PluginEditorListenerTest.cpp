@@ -1,8 +1,10 @@
 // Every change of a listened parameter is followed by one repaint of the whole window; a change
-// made away from the message thread reaches the window through the timer, never directly.
+// made away from the message thread reaches the window through the timer, never directly, and
+// the window then paints the new value.
 
 #include "EditorFixture.h"
 #include "ParameterChange.h"
+#include "gui/ImageProbe.h"
 
 #include <thread>
 
@@ -18,6 +20,38 @@ namespace
     }
 
     class ListenedParameter : public OpenEditor, public ::testing::WithParamInterface<const char*> {};
+
+    /** Where the ratio text under the pad is written, as far as its 11-px glyphs reach. */
+    const juce::Rectangle<int> ratioTextArea { 462, 309, 188, 18 };
+
+    /** What a probe sees of the ratio text: the reddish pixels (the value colour 0xFFF96565 over
+        the dark ground; the grey caption beside it has no hue) and where they lie. */
+    struct RatioTextProbe
+    {
+        juce::Rectangle<int> bounds;
+        int pixels = 0;
+    };
+
+    RatioTextProbe probeRatioText (PluginEditor& window)
+    {
+        const auto image = paintToImage (window);
+        RatioTextProbe probe;
+
+        for (int y = ratioTextArea.getY(); y < ratioTextArea.getBottom(); ++y)
+            for (int x = ratioTextArea.getX(); x < ratioTextArea.getRight(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+
+                if (pixel.getRed() - pixel.getGreen() <= 20 || pixel.getRed() - pixel.getBlue() <= 20)
+                    continue;
+
+                const juce::Rectangle<int> single (x, y, 1, 1);
+                probe.bounds = probe.pixels == 0 ? single : probe.bounds.getUnion (single);
+                ++probe.pixels;
+            }
+
+        return probe;
+    }
 } // namespace
 
 TEST_P (ListenedParameter, ChangedOnTheMessageThreadRepaintsTheWholeWindowOnce)
@@ -41,6 +75,31 @@ TEST_P (ListenedParameter, ChangedOnAnotherThreadRepaintsTheWholeWindowOnceFromT
     EXPECT_EQ (editor->getWholeWindowRepaintCount(), before);
     runMessageLoopFor (60);
     EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1);
+}
+
+TEST_F (OpenEditor, PaintsTheRatioAutomatedFromAnotherThreadAsItPaintsThatRatioSetBeforeOpening)
+{
+    setParameterValue (processor, "stereoRatio", 10.0f);
+    runMessageLoopFor (40);
+    const auto before = probeRatioText (*editor);
+    ASSERT_GT (before.pixels, 0);
+
+    std::thread audioThread ([this] { setParameterValue (processor, "stereoRatio", 2.5f); });
+    audioThread.join();
+    runMessageLoopFor (60);
+    const auto after = probeRatioText (*editor);
+
+    PluginProcessor other;
+    other.prepareToPlay (48000.0, 512);
+    setParameterValue (other, "stereoRatio", 2.5f);
+    std::unique_ptr<juce::AudioProcessorEditor> otherWindow (other.createEditorIfNeeded());
+    runMessageLoopFor (40);
+    const auto expected = probeRatioText (*dynamic_cast<PluginEditor*> (otherWindow.get()));
+
+    // "1:10" gave way to the wider "1:2.5", written as a window opened on 2.5 writes it.
+    EXPECT_NE (after.bounds, before.bounds) << before.bounds.toString();
+    EXPECT_EQ (after.bounds, expected.bounds) << after.bounds.toString() << " instead of " << expected.bounds.toString();
+    EXPECT_NEAR (after.pixels, expected.pixels, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor,
