@@ -1,6 +1,7 @@
 // The built bundles' window as a host shows it: created through the framework's hosting (the
 // VST3 view, the LV2 UI through the framework's LV2 UI hosting), embedded in a window of the
-// host's on the display, and closed again, twenty times while an audio thread processes.
+// host's on the display, and closed again, twenty times while an audio thread processes; and
+// edited with the display's pointer, each edit reaching the host's own parameters.
 
 #include "HostedBundles.h"
 #include "MessageLoop.h"
@@ -163,10 +164,11 @@ TEST_P (HostedEditorEdits, TellTheHostTheValuesSetInTheWindow)
             ASSERT_TRUE (kelvo::test::runMessageLoopUntil ([&] { return pluginValue (edit.id) != before; }))
                 << "the edit did not reach the plug-in";
 
-            // The host hears of the value only through what the plug-in reports.
+            // The host hears of the value only through what the plug-in reports: an LV2 host
+            // through the patch:Set messages on the plug-in's output port, in real units.
             const auto edited = pluginValue (edit.id);
             const auto tolerance = 1.0e-4f * std::max (1.0f, std::abs (edited));
-            kelvo::test::runMessageLoopUntil ([&] { return std::abs (hostValue (edit.id) - edited) <= tolerance; }, 2000);
+            kelvo::test::runMessageLoopUntil ([&] { return std::abs (hostValue (edit.id) - edited) <= tolerance; });
             EXPECT_NEAR (hostValue (edit.id), edited, tolerance);
         }
     }

@@ -1,6 +1,7 @@
 // Hostile states and parameter values through the built bundles, as a host hands them over from
 // a damaged or foreign project: the plug-in refuses them whole, keeps its state byte for byte,
-// and neither crashes nor lets a non-finite number reach its output.
+// and neither crashes nor lets a non-finite number reach its output. A state it takes reaches
+// the host's own parameters.
 
 #include "HostedBundles.h"
 #include "ParameterIds.h"
@@ -244,8 +245,10 @@ TEST_P (HostedState, ANonNumberSentAsAParameterValueNeverReachesTheOutput)
 
 TEST_P (HostedState, TellsTheHostEveryValueARestoredStateChanges)
 {
-    // Real units on each parameter's step; the fixture moved some of the others away from their
-    // defaults, which this state puts back.
+    // The host hears of the values only from the plug-in: an LV2 host through the patch:Set
+    // messages on the plug-in's output port, in real units. The values are on each parameter's
+    // step; the fixture moved some of the others away from their defaults, which this state puts
+    // back.
     const auto restored = pluginStateWith ({ { "stereoRatio", 8.0 }, { "stereoThreshold", -18.5 }, { "midAttack", 12.3 },
                                              { "sideRelease", 640.0 }, { "inGain", 2.0 },
                                              { "midSideMode", true }, { "oversampling", 2 }, { "sideWet", 0.25 } });
