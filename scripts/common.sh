@@ -22,9 +22,10 @@ KELVO_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils)
 # What the Standalone drive (tests/standalone) runs: real input, screenshots, the interpreter.
 KELVO_DRIVE_PACKAGES=(xdotool imagemagick python3)
 
-# What running the tests and building the benchmarks needs on top.
+# What running the tests and building the benchmarks needs on top; the X server's test
+# extension moves the display's pointer over a hosted plug-in's window.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
+    googletest libgtest-dev libbenchmark-dev libxtst-dev "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 )
 
 # Installs the given Debian packages that are not installed yet.

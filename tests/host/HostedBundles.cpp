@@ -1,6 +1,7 @@
 #include "HostedBundles.h"
 
 #include "TestEnvironment.h"
+#include "engine/PluginProcessor.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -134,6 +135,45 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
 
     ADD_FAILURE() << "no VST3 range known for " << id;
     return {};
+}
+
+juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState)
+{
+    // Both hosts keep the plug-in's state as the framework's base64 text ("<byte count>.<digits>"):
+    // a VST3 host in the IComponent element of its XML, an LV2 host as the StateString property
+    // of its description of the plug-in.
+    juce::String text;
+
+    if (kind == Format::vst3)
+    {
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
+            if (const auto* component = xml->getChildByName ("IComponent"))
+                text = component->getAllSubText().trim();
+    }
+    else
+    {
+        text = hostState.toString().fromFirstOccurrenceOf ("StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    }
+
+    juce::MemoryBlock pluginState;
+
+    if (text.isEmpty() || ! pluginState.fromBase64Encoding (text))
+    {
+        ADD_FAILURE() << "no plug-in state in the " << kind << " host's state";
+        return {};
+    }
+
+    // The VST3 wrapper's own data follows the tree, which the reader leaves alone.
+    return juce::ValueTree::readFromData (pluginState.getData(), pluginState.getSize());
+}
+
+float hostedValueInPluginUnits (Format kind, const juce::String& id, const juce::AudioProcessorParameter& hosted)
+{
+    if (kind == Format::lv2)
+        return hostRangeFor (kind, id).convertFrom0to1 (hosted.getValue());
+
+    PluginProcessor reference;
+    return reference.getState().getParameter (id)->convertFrom0to1 (hosted.getValue());
 }
 
 juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,

@@ -47,6 +47,14 @@ juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& i
     tests set in real units. */
 juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id);
 
+/** The plug-in's own state (its parameter tree) inside a host's saved state of that format; an
+    invalid tree (and a failed test) when there is none. */
+juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState);
+
+/** A hosted parameter's value in the plug-in's own units: an LV2 host's value spans the range of
+    the bundle's description, a VST3 host's is the plug-in's own normalised value. */
+float hostedValueInPluginUnits (Format kind, const juce::String& id, const juce::AudioProcessorParameter& hosted);
+
 /** Runs `input` through the plug-in in blocks whose sizes cycle through `blockSizes`. */
 juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
                                         const std::vector<int>& blockSizes);

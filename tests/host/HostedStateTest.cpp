@@ -1,6 +1,7 @@
 // Hostile states and parameter values through the built bundles, as a host hands them over from
 // a damaged or foreign project: the plug-in refuses them whole, keeps its state byte for byte,
-// and neither crashes nor lets a non-finite number reach its output.
+// and neither crashes nor lets a non-finite number reach its output. A state it takes reaches
+// the host's own parameters.
 
 #include "HostedBundles.h"
 #include "ParameterIds.h"
@@ -12,22 +13,37 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace
 {
 using kelvo::test::Format;
 
 /** The plug-in's own state (what its getStateInformation writes): every parameter at its default,
-    except one value that is set to anything at all. */
-juce::MemoryBlock pluginStateWith (const juce::String& id, const juce::var& value)
+    except the values given, which are set to anything at all. */
+juce::MemoryBlock pluginStateWith (const std::map<juce::String, juce::var>& values)
 {
     PluginProcessor processor;
     auto state = processor.getState().copyState();
-    state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+
+    for (const auto& [id, value] : values)
+        state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
 
     juce::MemoryOutputStream stream;
     state.writeToStream (stream);
     return stream.getMemoryBlock();
+}
+
+juce::MemoryBlock pluginStateWith (const juce::String& id, const juce::var& value)
+{
+    return pluginStateWith (std::map<juce::String, juce::var> { { id, value } });
+}
+
+/** What a state written by pluginStateWith holds for a parameter, in the plug-in's own units. */
+float valueInPluginState (const juce::MemoryBlock& pluginState, const juce::String& id)
+{
+    const auto state = juce::ValueTree::readFromData (pluginState.getData(), pluginState.getSize());
+    return static_cast<float> (state.getChildWithProperty ("id", id).getProperty ("value"));
 }
 
 /** The VST3 wrapper's own data, as it stores it after the plug-in's state. */
@@ -225,6 +241,28 @@ TEST_P (HostedState, ANonNumberSentAsAParameterValueNeverReachesTheOutput)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < withNaN.getNumSamples(); ++i)
             ASSERT_EQ (withNaN.getSample (channel, i), without.getSample (channel, i)) << "sample " << i;
+}
+
+TEST_P (HostedState, TellsTheHostEveryValueARestoredStateChanges)
+{
+    // The host hears of the values only from the plug-in: an LV2 host through the patch:Set
+    // messages on the plug-in's output port, in real units. The values are on each parameter's
+    // step; the fixture moved some of the others away from their defaults, which this state puts
+    // back.
+    const auto restored = pluginStateWith ({ { "stereoRatio", 8.0 }, { "stereoThreshold", -18.5 }, { "midAttack", 12.3 },
+                                             { "sideRelease", 640.0 }, { "inGain", 2.0 },
+                                             { "midSideMode", true }, { "oversampling", 2 }, { "sideWet", 0.25 } });
+    restore (hostStateHolding (restored));
+    processOneSilentBlock();
+
+    PluginProcessor reference;
+
+    for (const auto* id : kelvo::test::parameterIds)
+    {
+        const auto& range = reference.getState().getParameter (id)->getNormalisableRange();
+        EXPECT_NEAR (kelvo::test::hostedValueInPluginUnits (GetParam(), id, parameter (id)), valueInPluginState (restored, id),
+                     1.0e-4f * (range.end - range.start)) << id;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedState, ::testing::Values (Format::vst3, Format::lv2), kelvo::test::formatName);
