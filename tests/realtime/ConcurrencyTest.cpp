@@ -385,6 +385,9 @@ TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReport
     kelvo::test::runMessageLoopUntil ([&] { return hostDone.load(); }, 60000);
     host.join();
 
+    // The last reporter is deleted on the message thread.
+    kelvo::test::runMessageLoopFor (20);
+
     // Every round destroyed a processor in the middle of a report. Had the destruction not
     // waited for it, the report would have gone on in a processor being taken apart (under
     // ThreadSanitizer, a report that ends the run).
