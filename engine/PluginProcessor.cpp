@@ -50,6 +50,14 @@ namespace
         return std::isfinite (value) ? juce::jlimit (parameter.range.start, parameter.range.end, value) : previous;
     }
 
+    /** The timer on which the parameter tree brings its values up to date; the framework keeps
+        it a private base. */
+    juce::Timer& flushTimerOf (juce::AudioProcessorValueTreeState& state) noexcept
+    {
+        // The one cast the language lets reach a private base.
+        return (juce::Timer&) state;
+    }
+
     float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
     {
         return parameter.convertFrom0to1 (parameter.getDefaultValue());
@@ -121,6 +129,14 @@ CompressorSettings PluginProcessor::SectionParameters::snapshot (const Compresso
              saneValue (*sidechain, previous.sidechain) };
 }
 
+CompressorSettings PluginProcessor::SectionParameters::defaults() const noexcept
+{
+    return { defaultValueOf (*threshold), defaultValueOf (*ratio),   defaultValueOf (*knee),
+             defaultValueOf (*attack),    defaultValueOf (*release), defaultValueOf (*makeUp),
+             defaultValueOf (*wet),       defaultValueOf (*autoGain) >= 0.5f,
+             defaultValueOf (*sidechain) };
+}
+
 PluginProcessor::PluginProcessor()
     : apvts (*this, nullptr, getPluginNameWithoutSpaces(), qo::createParameters()),
       inGain (qo::getFloatParameter (apvts, "inGain")),
@@ -131,14 +147,31 @@ PluginProcessor::PluginProcessor()
       curve (qo::getChoiceParameter (apvts, "curve")),
       stereoParameters (apvts, "stereo"),
       midParameters (apvts, "mid"),
-      sideParameters (apvts, "side")
+      sideParameters (apvts, "side"),
+      stereoSettings (stereoParameters.defaults()),
+      midSettings (midParameters.defaults()),
+      sideSettings (sideParameters.defaults())
 {
+    // The tree would bring its parameter values up to date on a timer of its own, on the message
+    // thread. A host may destroy the processor on another thread, and stopping a juce::Timer
+    // does not wait for a callback under way: the update could run in a tree being taken apart.
+    // Nothing reads the values from the tree between saves, and every save brings them up to
+    // date first (copyState), so the timer is stopped here, long before its first tick.
+    flushTimerOf (apvts).stopTimer();
+
     apvts.state.setProperty (PresetManager::presetNameProperty, "", nullptr);
     factoryPresets = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml));
     presetManager = std::make_unique<PresetManager> (apvts, factoryPresets);
+
+    // Last, so that no report sees a processor still being built.
+    latencyReporter = std::make_unique<LatencyReporter> (*this);
 }
 
-PluginProcessor::~PluginProcessor() = default;
+PluginProcessor::~PluginProcessor()
+{
+    // Before anything a report reads is gone.
+    LatencyReporter::retire (std::move (latencyReporter));
+}
 
 const juce::String PluginProcessor::getName() const
 {
@@ -160,6 +193,9 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     outGainSmoother.reset (rampLength);
     inGainSmoother.setCurrentAndTargetValue (saneValue (*inGain, defaultValueOf (*inGain)));
     outGainSmoother.setCurrentAndTargetValue (saneValue (*outGain, defaultValueOf (*outGain)));
+
+    // A value that is not a number arriving before the first block then keeps the one read here.
+    takeSnapshots();
 
     for (size_t k = 0; k < oversamplers.size(); ++k)
     {
@@ -323,19 +359,40 @@ void PluginProcessor::reportLatency()
 }
 
 PluginProcessor::LatencyReporter::LatencyReporter (PluginProcessor& ownerToReport)
-    : owner (ownerToReport)
+    : owner (&ownerToReport)
 {
     startTimer (50);
 }
 
-PluginProcessor::LatencyReporter::~LatencyReporter()
+void PluginProcessor::LatencyReporter::retire (std::unique_ptr<LatencyReporter> reporter)
 {
-    stopTimer();
+    {
+        const std::lock_guard<std::mutex> lock (reporter->reporting);
+        reporter->owner = nullptr;
+    }
+
+    reporter->stopTimer();
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    // On the message thread no callback can be on its way, and without a message manager no
+    // timer runs: the reporter goes at once.
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        return;
+
+    // The timer thread may have picked the timer just before it stopped, and the message thread
+    // may be about to call it: a message posted now runs only after that call. Were the message
+    // never delivered, dropping it deletes the reporter all the same.
+    std::shared_ptr<LatencyReporter> lastReference (std::move (reporter));
+    juce::MessageManager::callAsync ([lastReference]() mutable { lastReference.reset(); });
 }
 
 void PluginProcessor::LatencyReporter::timerCallback()
 {
-    owner.reportLatency();
+    const std::lock_guard<std::mutex> lock (reporting);
+
+    if (owner != nullptr)
+        owner->reportLatency();
 }
 
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -3,6 +3,9 @@
 #include "KelvoCompressorDSP.h"
 #include "KelvoEffectProcessor.h"
 
+#include <memory>
+#include <mutex>
+
 /** The processor the host drives: owns the parameter tree and the compressor engine. */
 class PluginProcessor : public KelvoEffectProcessor,
                         private juce::AudioProcessorValueTreeState::Listener
@@ -64,6 +67,10 @@ private:
             previous block's. */
         CompressorSettings snapshot (const CompressorSettings& previous) const noexcept;
 
+        /** The settings the parameters' defaults give: what a value that is not a number falls
+            back on before any block has read the parameters. */
+        CompressorSettings defaults() const noexcept;
+
         juce::AudioParameterFloat* threshold;
         juce::AudioParameterFloat* ratio;
         juce::AudioParameterFloat* knee;
@@ -111,18 +118,31 @@ private:
 
     /** Keeps the latency the host sees in step with the "oversampling" choice. The choice can
         change on any thread, the audio thread included, but hosts must only hear of a new
-        latency from the message thread, so a timer there compares and reports. */
-    struct LatencyReporter : private juce::Timer
+        latency from the message thread, so a timer there compares and reports.
+
+        A host may destroy the processor on a thread of its own while the message thread runs
+        the timer (the LV2 wrapper on Linux does), and stopping a juce::Timer does not wait for a
+        callback that is already running or about to run. So the processor detaches from the
+        reporter first, which waits for a report in progress, and the reporter itself is deleted
+        on the message thread, after any callback already on its way. */
+    class LatencyReporter : private juce::Timer
     {
+    public:
         explicit LatencyReporter (PluginProcessor& ownerToReport);
-        ~LatencyReporter() override;
+
+        /** Ends every report to the processor, returning once none is running, and has the
+            reporter deleted where no callback of its timer can still be running. Any thread. */
+        static void retire (std::unique_ptr<LatencyReporter> reporter);
 
     private:
         void timerCallback() override;
-        PluginProcessor& owner;
+
+        /** Held for each whole report, so that detaching waits for one in progress. */
+        std::mutex reporting;
+        PluginProcessor* owner;
     };
 
-    LatencyReporter latencyReporter { *this };
+    std::unique_ptr<LatencyReporter> latencyReporter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,6 +1,7 @@
 #include "StateValues.h"
 
 #include <cmath>
+#include <set>
 
 namespace qo
 {
@@ -13,40 +14,92 @@ namespace
 
     using Parameter = juce::RangedAudioParameter;
 
+    /** Calls visit (child, parameter) for every child that carries one of the parameters' ids,
+        whatever its type: the framework binds each of them to its parameter. */
+    template <typename Visitor>
+    void forEachParameterChild (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters, Visitor&& visit)
+    {
+        for (auto child : state)
+            if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+                visit (child, *parameter);
+    }
+
     /** Calls visit (child, parameter, value) for every child that holds a value for one of the
         parameters, the value read as the framework reads it. */
     template <typename Visitor>
     void forEachParameterValue (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters, Visitor&& visit)
     {
-        for (auto child : state)
+        forEachParameterChild (state, parameters, [&] (juce::ValueTree& child, Parameter& parameter)
         {
-            if (! child.hasType (parameterType) || ! child.hasProperty (valueProperty))
+            if (child.hasProperty (valueProperty))
+                visit (child, parameter, static_cast<double> (child.getProperty (valueProperty)));
+        });
+    }
+
+    /** The value the framework gives a parameter whose child holds none. */
+    double defaultValueOf (const Parameter& parameter)
+    {
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
+    }
+
+    bool allValuesFinite (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+    {
+        auto allFinite = true;
+        forEachParameterValue (state, parameters, [&] (juce::ValueTree&, Parameter&, double value)
+                               { allFinite = allFinite && std::isfinite (value); });
+        return allFinite;
+    }
+
+    void clampValuesIntoRange (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+    {
+        forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
+        {
+            const auto& range = parameter.getNormalisableRange();
+            const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value);
+
+            if (clamped != value)
+                child.setProperty (valueProperty, clamped, nullptr);
+        });
+    }
+
+    /** Without a value in the tree the framework sets the parameter to its default but writes
+        nothing back while the parameter already stood there, and every later save would leave
+        the value out; a parameter without a child gets a child without a value the same way. */
+    void giveEveryParameterAValue (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+    {
+        std::set<juce::String> idsWithAChild;
+
+        forEachParameterChild (state, parameters, [&] (juce::ValueTree& child, Parameter& parameter)
+        {
+            idsWithAChild.insert (parameter.paramID);
+
+            if (! child.hasProperty (valueProperty))
+                child.setProperty (valueProperty, defaultValueOf (parameter), nullptr);
+        });
+
+        for (auto* each : parameters.processor.getParameters())
+        {
+            auto* parameter = dynamic_cast<Parameter*> (each);
+
+            if (parameter == nullptr || parameters.getParameter (parameter->paramID) != parameter
+                || idsWithAChild.count (parameter->paramID) != 0)
                 continue;
 
-            if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
-                visit (child, *parameter, static_cast<double> (child.getProperty (valueProperty)));
+            juce::ValueTree child (parameterType);
+            child.setProperty (idProperty, parameter->paramID, nullptr);
+            child.setProperty (valueProperty, defaultValueOf (*parameter), nullptr);
+            state.appendChild (child, nullptr);
         }
     }
 } // namespace
 
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
-    auto allFinite = true;
-    forEachParameterValue (state, parameters, [&] (juce::ValueTree&, Parameter&, double value)
-                           { allFinite = allFinite && std::isfinite (value); });
-
-    if (! allFinite)
+    if (! allValuesFinite (state, parameters))
         return false;
 
-    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
-    {
-        const auto& range = parameter.getNormalisableRange();
-        const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value);
-
-        if (clamped != value)
-            child.setProperty (valueProperty, clamped, nullptr);
-    });
-
+    clampValuesIntoRange (state, parameters);
+    giveEveryParameterAValue (state, parameters);
     return true;
 }
 
@@ -55,7 +108,7 @@ void prepareStateForSaving (juce::ValueTree& state, juce::AudioProcessorValueTre
     forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
     {
         if (! std::isfinite (value))
-            child.setProperty (valueProperty, parameter.convertFrom0to1 (parameter.getDefaultValue()), nullptr);
+            child.setProperty (valueProperty, defaultValueOf (parameter), nullptr);
     });
 }
 

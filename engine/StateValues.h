@@ -6,11 +6,16 @@ namespace qo
 {
 
 /** Readies a state tree from outside (a host's project, a preset file) to replace the parameter
-    tree. Refuses it (returns false and leaves it untouched) when any parameter value in it is not
-    a finite number: the framework would hand a NaN or an infinity to the parameter as it is, and
-    every later block would compute with it. Otherwise a value outside its parameter's range is
-    clamped into the range in the tree itself, so that the next save holds the value the plug-in
-    uses (the framework clamps the parameter but leaves the tree as it came). */
+    tree. The framework binds a parameter to every child that carries its id, whatever the
+    child's type, so every such child counts here.
+
+    Refuses the tree (returns false and leaves it untouched) when any such child holds a value
+    that is not a finite number: the framework would hand a NaN or an infinity to the parameter
+    as it is, and every later block would compute with it. Otherwise the tree is made to hold
+    the values the parameters will use, so that the next save writes them (the framework sets the
+    parameters but leaves the tree as it came): a value outside its parameter's range is clamped
+    into the range, and a parameter whose child has no value, or that has no child at all, gets
+    its default, which is what the framework gives it. */
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters);
 
 /** Readies a copy of the parameter tree to be saved: a value that is not a finite number (what a

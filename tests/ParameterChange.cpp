@@ -26,4 +26,23 @@ void setParameterValue (PluginProcessor& processor, const juce::String& id, floa
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
+void expectStateHoldsEveryValueInUse (const juce::ValueTree& state, PluginProcessor& processor)
+{
+    for (auto* each : processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*each).paramID;
+        juce::ValueTree bound;
+
+        for (const auto& child : state)
+            if (child.getProperty ("id").toString() == id)
+                bound = child;
+
+        ASSERT_TRUE (bound.isValid()) << "no child for " << id;
+        ASSERT_TRUE (bound.hasProperty ("value")) << "no value for " << id;
+        EXPECT_FLOAT_EQ (static_cast<float> (bound.getProperty ("value")),
+                         processor.getState().getRawParameterValue (id)->load())
+            << id;
+    }
+}
+
 } // namespace kelvo::test

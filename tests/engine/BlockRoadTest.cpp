@@ -334,4 +334,55 @@ TEST (BlockRoad, LatencyFollowsTheChoiceFromTheMessageThread)
 
     EXPECT_GT (harness.processor.getLatencySamples(), 0);
 }
+
+/** The "midSideProcess" switch chooses which stage's gain reduction is shown, mid or side, and
+    nothing else: whatever the mode, the audio must not change by a single bit. */
+class ShownStageSwitch : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P (ShownStageSwitch, ChangesTheShownGainReductionAndNotOneSample)
+{
+    const auto midSide = GetParam();
+    const auto input = noise (8192, 0.7f, 5);
+
+    struct Run
+    {
+        juce::AudioBuffer<float> output;
+        float gainReductionDb;
+    };
+
+    const auto run = [&] (bool showSide)
+    {
+        ProcessorHarness harness;
+
+        // The three stages compress differently, so that the shown stage is told by its value.
+        compressHard (harness, "stereo");
+        compressHard (harness, "mid");
+        compressHard (harness, "side");
+        harness.set ("sideThreshold", -12.0f);
+        harness.set ("midSideMode", midSide ? 1.0f : 0.0f);
+        harness.set ("midSideProcess", showSide ? 1.0f : 0.0f);
+        harness.prepare();
+
+        Run result { input, 0.0f };
+        harness.render (result.output, { 512, 100, 333 });
+        result.gainReductionDb = harness.processor.gainReductionDb.get();
+        return result;
+    };
+
+    const auto mid = run (false);
+    const auto side = run (true);
+
+    expectIdentical (side.output, mid.output, midSide ? "mid/side" : "stereo");
+
+    if (midSide)
+        EXPECT_NE (side.gainReductionDb, mid.gainReductionDb);
+    else
+        EXPECT_EQ (side.gainReductionDb, mid.gainReductionDb);
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockRoad, ShownStageSwitch, ::testing::Bool(),
+                          [] (const ::testing::TestParamInfo<bool>& midSide)
+                          { return std::string (midSide.param ? "MidSide" : "Stereo"); });
 } // namespace

@@ -129,6 +129,59 @@ TEST (Compressor, SmoothingCoefficientsFollowTheRate)
     EXPECT_NEAR (attack100.compressor.attackCoefficient, 0.99979f, 1.0e-5f);
 }
 
+/** One "Lin" step from a known state: the reduction factor moves towards its target with the
+    attack coefficient while the level rises and with the release coefficient while it falls,
+    whichever of the two times is the shorter. */
+struct LinStepCase
+{
+    const char* description;
+    float attackMs, releaseMs;
+    float levelDb; // of the step's side chain; the state stands between the two levels used
+    bool rising;
+};
+
+std::ostream& operator<< (std::ostream& os, const LinStepCase& c)
+{
+    return os << c.description;
+}
+
+class LinBallistics : public ::testing::TestWithParam<LinStepCase>
+{
+};
+
+TEST_P (LinBallistics, RisingTakesTheAttackAndFallingTheReleaseCoefficient)
+{
+    const auto& c = GetParam();
+    Stage stage ({ -20, 4, 0, c.attackMs, c.releaseMs, 1, 1, false, 20 }, 0);
+
+    // Between the rest value 1 (nothing reduced) and 10^(11.25 / 20), the factor for -5 dB.
+    constexpr float start = 1.5f;
+    stage.compressor.smoothedReduction = start;
+    stage.run (1, levelToSample (c.levelDb));
+
+    // T -20 and R 4 with a hard knee: -5 dB reduces by 11.25 dB; -40 dB is below the threshold.
+    const auto target = std::pow (10.0f, (c.levelDb > -20.0f ? (c.levelDb + 20.0f) * 0.75f : 0.0f) / 20.0f);
+    ASSERT_EQ (c.rising, target > start);
+
+    const auto attack = stage.compressor.attackCoefficient;
+    const auto release = stage.compressor.releaseCoefficient;
+    ASSERT_NE (attack, release);
+
+    const auto expected = c.rising ? attack : release;
+    const auto other = c.rising ? release : attack;
+    const auto state = stage.compressor.smoothedReduction;
+
+    EXPECT_NEAR (state, expected * start + (1.0f - expected) * target, 1.0e-4f) << c;
+    EXPECT_GT (std::abs (state - (other * start + (1.0f - other) * target)), 1.0e-3f) << c;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Compressor, LinBallistics,
+    ::testing::Values (LinStepCase { "rising, attack 1 ms, release 500 ms", 1.0f, 500.0f, -5.0f, true },
+                       LinStepCase { "rising, attack 500 ms, release 1 ms", 500.0f, 1.0f, -5.0f, true },
+                       LinStepCase { "falling, attack 1 ms, release 500 ms", 1.0f, 500.0f, -40.0f, false },
+                       LinStepCase { "falling, attack 500 ms, release 1 ms", 500.0f, 1.0f, -40.0f, false }));
+
 TEST (Compressor, AutomaticMakeUpHalvesTheReductionAtFullScale)
 {
     struct Case

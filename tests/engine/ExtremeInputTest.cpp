@@ -2,6 +2,7 @@
 // samples, every host rate at every oversampling factor, a factor changed while audio runs, and
 // parameter values that are not numbers.
 
+#include "MessageLoop.h"
 #include "ParameterChange.h"
 #include "ProcessorHarness.h"
 #include "realtime/HostSimulation.h"
@@ -10,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -232,6 +234,95 @@ INSTANTIATE_TEST_SUITE_P (Road, OversamplingSwitch,
                                              FactorChange { 2, 3 }, FactorChange { 3, 1 }));
 
 //==============================================================================
+/** When a host's NaN arrives: right after prepareToPlay, before the road has processed a block,
+    or after two blocks. */
+enum class NaNArrives
+{
+    never,
+    beforeTheFirstBlock,
+    afterTwoBlocks
+};
+
+/** How it arrives: through setValueNotifyingHost, as every wrapper passes a host's value on, or
+    through a bare setValue. */
+enum class NaNSent
+{
+    notifyingHost,
+    bareSetValue
+};
+
+const char* describe (NaNArrives arrives)
+{
+    return arrives == NaNArrives::beforeTheFirstBlock ? "before the first block" : "after two blocks";
+}
+
+struct Rendered
+{
+    juce::AudioBuffer<float> output;
+    int latency; // what the host was told after the NaN, once the message thread's timer ran
+    float gainReductionDb;
+};
+
+/** The tone through a processor set up by `setUp`, with a NaN sent to `id` (unless it never
+    arrives) and the parameter's own value sent again three blocks after the second. */
+Rendered renderWithNaN (const juce::String& id, const std::function<void (ProcessorHarness&)>& setUp,
+                        NaNArrives arrives, NaNSent sent = NaNSent::notifyingHost, bool waitForLatency = false)
+{
+    constexpr int block = 512;
+    ProcessorHarness harness;
+    setUp (harness);
+    harness.prepare();
+
+    auto& parameter = kelvo::test::parameterOf (harness.processor, id);
+    const auto sane = parameter.getValue();
+
+    const auto sendNaN = [&]
+    {
+        constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+
+        if (sent == NaNSent::notifyingHost)
+            parameter.setValueNotifyingHost (notANumber);
+        else
+            static_cast<juce::AudioProcessorParameter&> (parameter).setValue (notANumber);
+    };
+
+    Rendered rendered { tone (8 * block, harness.sampleRate), 0, 0.0f };
+    const auto blocks = [&] (int first, int count)
+    {
+        juce::AudioBuffer<float> part (rendered.output.getArrayOfWritePointers(), 2, first * block, count * block);
+        harness.render (part);
+    };
+
+    if (arrives == NaNArrives::beforeTheFirstBlock)
+        sendNaN();
+
+    blocks (0, 2);
+
+    if (arrives == NaNArrives::afterTwoBlocks)
+        sendNaN();
+
+    blocks (2, 3);
+
+    // The latency is reported by a timer on the message thread, every 50 ms.
+    if (waitForLatency)
+        kelvo::test::runMessageLoopFor (150);
+
+    rendered.latency = harness.processor.getLatencySamples();
+    rendered.gainReductionDb = harness.processor.gainReductionDb.get();
+
+    parameter.setValueNotifyingHost (sane);
+    blocks (5, 3);
+    return rendered;
+}
+
+void expectSameSamples (const Rendered& actual, const Rendered& expected)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < expected.output.getNumSamples(); ++i)
+            ASSERT_EQ (actual.output.getSample (channel, i), expected.output.getSample (channel, i))
+                << "sample " << i << " of channel " << channel;
+}
+
 class NonNumberParameterValue : public ::testing::TestWithParam<const char*>
 {
 };
@@ -240,44 +331,24 @@ TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
 {
     // A host may send a NaN as a parameter's normalised value; the parameter keeps it.
     const juce::String id (GetParam());
-    constexpr int block = 512;
-    const auto input = tone (8 * block, 48000.0);
-
-    const auto run = [&] (bool sendNaN)
+    const auto setUp = [&] (ProcessorHarness& harness)
     {
-        ProcessorHarness harness;
         compressTheTone (harness, 1);
         harness.set ("midSideMode", id.startsWith ("stereo") ? 0.0f : 1.0f);
-        auto& parameter = kelvo::test::parameterOf (harness.processor, id);
-        const auto sane = parameter.getValue();
-
-        auto output = input;
-        auto blocks = [&] (int first, int count)
-        {
-            auto part = juce::AudioBuffer<float> (output.getArrayOfWritePointers(), 2, first * block, count * block);
-            harness.render (part);
-        };
-
-        blocks (0, 2);
-
-        if (sendNaN)
-            parameter.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
-
-        blocks (2, 3);
-        parameter.setValueNotifyingHost (sane);
-        blocks (5, 3);
-        return output;
     };
 
-    const auto withNaN = run (true);
-    const auto without = run (false);
+    const auto without = renderWithNaN (id, setUp, NaNArrives::never);
 
-    ASSERT_TRUE (allFinite (withNaN, withNaN.getNumSamples())) << id;
+    for (auto arrives : { NaNArrives::beforeTheFirstBlock, NaNArrives::afterTwoBlocks })
+    {
+        SCOPED_TRACE (describe (arrives));
+        const auto withNaN = renderWithNaN (id, setUp, arrives);
 
-    // The road kept the last value it could use, so nothing changes at all.
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            ASSERT_EQ (withNaN.getSample (channel, i), without.getSample (channel, i)) << id << ", sample " << i;
+        ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << id;
+
+        // The road kept the last value it could use, so nothing changes at all.
+        expectSameSamples (withNaN, without);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -287,4 +358,64 @@ INSTANTIATE_TEST_SUITE_P (
                        "midRelease", "midMakeUp", "midWet", "midSidechain", "sideThreshold", "sideRatio", "sideKnee",
                        "sideAttack", "sideRelease", "sideMakeUp", "sideWet", "sideSidechain"),
     [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
+
+//==============================================================================
+/** A choice or a switch set to a value that a NaN, read as the first item or as off, would
+    change: the choice or switch must stay where it was. */
+struct SwitchCase
+{
+    const char* id;
+    float value;
+    bool midSide;
+};
+
+std::ostream& operator<< (std::ostream& os, const SwitchCase& c)
+{
+    return os << c.id << " = " << c.value << (c.midSide ? " in mid/side" : " in stereo");
+}
+
+class NonNumberChoiceOrSwitch : public ::testing::TestWithParam<SwitchCase>
+{
+};
+
+TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
+{
+    const auto& c = GetParam();
+    const auto setUp = [&] (ProcessorHarness& harness)
+    {
+        compressTheTone (harness, 1);
+
+        // Side and mid compress differently, so that the shown gain reduction tells them apart.
+        harness.set ("sideThreshold", -35.0f);
+        harness.set ("midSideMode", c.midSide ? 1.0f : 0.0f);
+        harness.set (c.id, c.value);
+    };
+
+    const auto without = renderWithNaN (c.id, setUp, NaNArrives::never, NaNSent::notifyingHost, true);
+
+    for (auto arrives : { NaNArrives::beforeTheFirstBlock, NaNArrives::afterTwoBlocks })
+    {
+        for (auto sent : { NaNSent::notifyingHost, NaNSent::bareSetValue })
+        {
+            SCOPED_TRACE (juce::String (describe (arrives))
+                          + (sent == NaNSent::notifyingHost ? ", through setValueNotifyingHost" : ", through setValue"));
+            const auto withNaN = renderWithNaN (c.id, setUp, arrives, sent, true);
+
+            ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << c;
+            EXPECT_EQ (withNaN.latency, without.latency) << c;
+            EXPECT_EQ (withNaN.gainReductionDb, without.gainReductionDb) << c;
+            expectSameSamples (withNaN, without);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Road, NonNumberChoiceOrSwitch,
+                          ::testing::Values (SwitchCase { "oversampling", 2.0f, false },
+                                             SwitchCase { "oversampling", 3.0f, true },
+                                             SwitchCase { "curve", 1.0f, false },
+                                             SwitchCase { "midSideMode", 1.0f, true },
+                                             SwitchCase { "midSideProcess", 1.0f, true },
+                                             SwitchCase { "stereoAutoGain", 1.0f, false },
+                                             SwitchCase { "midAutoGain", 1.0f, true },
+                                             SwitchCase { "sideAutoGain", 1.0f, true }));
 } // namespace

@@ -1,3 +1,4 @@
+#include "ParameterChange.h"
 #include "ParameterIds.h"
 #include "engine/Parameter.h"
 #include "engine/PluginProcessor.h"
@@ -415,6 +416,149 @@ INSTANTIATE_TEST_SUITE_P (Processor, OutOfRangeStateValue,
                                              OutOfRangeCase { "outGain", 100.0, 4.0f },
                                              OutOfRangeCase { "oversampling", 7.0, 3.0f },
                                              OutOfRangeCase { "midSideMode", -2.0, 0.0f }));
+
+//==============================================================================
+/** A child that carries a parameter's id without being a "PARAM" child. The framework binds the
+    parameter to it all the same (to the last child with the id, whatever its type), so its value
+    must be checked like a "PARAM" child's. */
+struct StrayChildCase
+{
+    const char* description;
+    const char* type;
+    bool afterAParamChild; // else the state has no "PARAM" child for the id at all
+    double value;
+    bool refused;
+    float used; // when taken: the value the parameter then uses
+};
+
+std::ostream& operator<< (std::ostream& os, const StrayChildCase& c)
+{
+    return os << c.description;
+}
+
+/** The processor's state with a stray child for "stereoWet" holding the case's value. */
+juce::ValueTree stateWithStrayChild (PluginProcessor& processor, const StrayChildCase& c)
+{
+    auto tree = processor.getState().copyState();
+
+    if (! c.afterAParamChild)
+        tree.removeChild (tree.getChildWithProperty ("id", "stereoWet"), nullptr);
+
+    juce::ValueTree stray (c.type);
+    stray.setProperty ("id", "stereoWet", nullptr).setProperty ("value", c.value, nullptr);
+    tree.appendChild (stray, nullptr);
+    return tree;
+}
+
+class StrayParameterChild : public ProcessorState,
+                            public ::testing::WithParamInterface<StrayChildCase>
+{
+};
+
+TEST_P (StrayParameterChild, IsRefusedOrClampedLikeAParamChild)
+{
+    const auto& c = GetParam();
+
+    if (c.refused)
+    {
+        // A state that would change every parameter if it were taken.
+        PluginProcessor other;
+        const auto bytes = bytesOf (stateWithStrayChild (other, c));
+        expectUnchangedBy (bytes.getData(), static_cast<int> (bytes.getSize()));
+        return;
+    }
+
+    // The parameter already stands where the clamp puts it, as after any earlier use: the
+    // framework then sees no change and leaves the tree as it came.
+    PluginProcessor processor;
+    kelvo::test::setParameterValue (processor, "stereoWet", c.used);
+    const auto bytes = bytesOf (stateWithStrayChild (processor, c));
+    processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    EXPECT_FLOAT_EQ (processor.getState().getRawParameterValue ("stereoWet")->load(), c.used);
+
+    const auto saved = stateOf (processor);
+    kelvo::test::expectStateHoldsEveryValueInUse (juce::ValueTree::readFromData (saved.getData(), saved.getSize()),
+                                                  processor);
+
+    // What was saved reads back as what was used.
+    PluginProcessor reopened;
+    reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_FLOAT_EQ (reopened.getState().getRawParameterValue ("stereoWet")->load(), c.used);
+}
+
+constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr auto infinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P (
+    Processor, StrayParameterChild,
+    ::testing::Values (StrayChildCase { "NaN in an X child, no PARAM child", "X", false, notANumber, true, 0.0f },
+                       StrayChildCase { "+inf in a lower-case param child", "param", false, infinity, true, 0.0f },
+                       StrayChildCase { "-inf in an X child", "X", false, -infinity, true, 0.0f },
+                       StrayChildCase { "NaN in an X child after a PARAM child", "X", true, notANumber, true, 0.0f },
+                       StrayChildCase { "1000 in an X child, no PARAM child", "X", false, 1000.0, false, 1.0f },
+                       StrayChildCase { "-5 in a PARAMETER child after a PARAM child", "PARAMETER", true, -5.0, false,
+                                        0.0f }));
+
+//==============================================================================
+/** A state in which one parameter's child has lost its value (one flipped bit in the property's
+    name is enough), or has no child at all. The framework then gives the parameter its default,
+    but writes nothing back when the parameter already stood there. */
+struct ValuelessCase
+{
+    const char* description;
+    bool childRemoved; // else only the child's value is
+    bool parameterAtDefault;
+};
+
+std::ostream& operator<< (std::ostream& os, const ValuelessCase& c)
+{
+    return os << c.description;
+}
+
+class ValuelessParameterChild : public ::testing::TestWithParam<ValuelessCase>
+{
+};
+
+TEST_P (ValuelessParameterChild, TheNextSaveHoldsTheValueInUseForEveryParameter)
+{
+    const auto& c = GetParam();
+    PluginProcessor processor;
+    auto& attack = kelvo::test::parameterOf (processor, "sideAttack");
+
+    if (! c.parameterAtDefault)
+        kelvo::test::setParameterValue (processor, "sideAttack", 5.0f);
+
+    auto tree = processor.getState().copyState();
+    auto child = tree.getChildWithProperty ("id", "sideAttack");
+
+    if (c.childRemoved)
+    {
+        tree.removeChild (child, nullptr);
+    }
+    else
+    {
+        child.setProperty ("valud", child.getProperty ("value"), nullptr);
+        child.removeProperty ("value", nullptr);
+    }
+
+    const auto bytes = bytesOf (tree);
+    processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+    EXPECT_FLOAT_EQ (attack.convertFrom0to1 (attack.getValue()), attack.convertFrom0to1 (attack.getDefaultValue()));
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    kelvo::test::expectStateHoldsEveryValueInUse (juce::ValueTree::readFromData (saved.getData(), saved.getSize()),
+                                                  processor);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Processor, ValuelessParameterChild,
+    ::testing::Values (ValuelessCase { "value lost, parameter at its default", false, true },
+                       ValuelessCase { "value lost, parameter elsewhere", false, false },
+                       ValuelessCase { "child missing, parameter at its default", true, true },
+                       ValuelessCase { "child missing, parameter elsewhere", true, false }));
 
 TEST_F (ProcessorState, AValueAHostSentAsNaNIsSavedAsItsDefaultSoTheStateReadsBack)
 {

@@ -177,7 +177,10 @@ TEST_P (HostedState, RefusesAStateHoldingANonFiniteValueForAnyParameter)
 
 TEST_P (HostedState, ANonNumberSentAsAParameterValueNeverReachesTheOutput)
 {
-    const char* const ids[] = { "inGain", "stereoThreshold", "stereoRatio", "stereoAttack", "stereoMakeUp", "outGain" };
+    // The choice and the switch stand where a NaN, read as the first item or as off, would move
+    // them ("Lin", automatic make-up off).
+    const char* const ids[] = { "inGain",       "stereoThreshold", "stereoRatio", "stereoAttack",
+                                "stereoMakeUp", "curve",           "stereoAutoGain", "outGain" };
 
     // The same blocks through two fresh instances set up alike; one of them is sent a NaN for
     // each parameter in turn, for a few blocks, and then its sane value again.
@@ -190,6 +193,8 @@ TEST_P (HostedState, ANonNumberSentAsAParameterValueNeverReachesTheOutput)
 
         for (const auto* id : { "stereoThreshold", "stereoRatio", "stereoAttack" })
             kelvo::test::findHostedParameter (hosted, GetParam(), id)->setValueNotifyingHost (0.3f);
+
+        kelvo::test::findHostedParameter (hosted, GetParam(), "stereoAutoGain")->setValueNotifyingHost (1.0f);
 
         juce::AudioBuffer<float> output (2, 0);
         juce::AudioBuffer<float> block (2, kelvo::test::hostBlock);

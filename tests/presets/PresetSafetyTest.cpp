@@ -1,3 +1,4 @@
+#include "ParameterChange.h"
 #include "ParameterIds.h"
 #include "PresetStoreFixture.h"
 
@@ -421,5 +422,141 @@ TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
     checked.sort (false);
     EXPECT_EQ (checked, juce::StringArray ("sideWet", "stereoRatio")) << "the saved preset lacks a clamped value";
 }
+
+//==============================================================================
+/** A preset element that carries a parameter's id without being a "PARAM" element. Loaded, it
+    becomes a child that the framework binds to the parameter all the same. */
+struct StrayPresetElementCase
+{
+    const char* description;
+    const char* tag;
+    bool afterAParamElement; // else the file has no "PARAM" element for the id at all
+    const char* value;
+    bool refused;
+    float used; // when taken: the value the parameter then uses
+};
+
+std::ostream& operator<< (std::ostream& os, const StrayPresetElementCase& c)
+{
+    return os << c.description;
+}
+
+/** A preset file's text with a stray element for "stereoWet" holding the case's value. */
+juce::String withStrayElement (const juce::String& presetText, const StrayPresetElementCase& c)
+{
+    auto xml = juce::parseXML (presetText);
+
+    if (xml == nullptr)
+        return {};
+
+    if (! c.afterAParamElement)
+        xml->removeChildElement (xml->getChildByAttribute ("id", "stereoWet"), true);
+
+    auto* stray = xml->createNewChildElement (c.tag);
+    stray->setAttribute ("id", "stereoWet");
+    stray->setAttribute ("value", c.value);
+    return xml->toString();
+}
+
+class StrayPresetElement : public PresetStoreTest,
+                           public ::testing::WithParamInterface<StrayPresetElementCase>
+{
+};
+
+TEST_P (StrayPresetElement, IsRefusedOrClampedLikeAParamElement)
+{
+    const auto& c = GetParam();
+
+    if (c.refused)
+    {
+        // A preset that differs from the current state in every value the factory moves.
+        store().loadPreset ({ "Metal", true });
+        ASSERT_TRUE (store().savePreset ("Metal copy"));
+        const auto presetText = presetFolder().getChildFile ("Metal copy.preset").loadFileAsString();
+        store().loadPreset ({ "Classic Orchestra", true });
+        const auto before = hostState();
+
+        writePresetFile ("Broken.preset", withStrayElement (presetText, c));
+        store().loadPreset ({ "Broken", false });
+
+        EXPECT_EQ (hostState(), before);
+        EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Classic Orchestra"));
+        return;
+    }
+
+    // The parameter already stands where the clamp puts it, as after any earlier use: the
+    // framework then sees no change and leaves the loaded tree as it came.
+    setValue ("stereoWet", c.used);
+    ASSERT_TRUE (store().savePreset ("Base"));
+    const auto base = presetFolder().getChildFile ("Base.preset").loadFileAsString();
+    writePresetFile ("Stray.preset", withStrayElement (base, c));
+
+    store().loadPreset ({ "Stray", false });
+    EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Stray"));
+    EXPECT_FLOAT_EQ (valueOf ("stereoWet"), c.used);
+
+    ASSERT_TRUE (store().savePreset ("Stray again"));
+    const auto saved = juce::ValueTree::fromXml (presetFolder().getChildFile ("Stray again.preset").loadFileAsString());
+    kelvo::test::expectStateHoldsEveryValueInUse (saved, *processor);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, StrayPresetElement,
+    ::testing::Values (
+        StrayPresetElementCase { "nan in an X element, no PARAM element", "X", false, "nan", true, 0.0f },
+        StrayPresetElementCase { "inf in a lower-case param element", "param", false, "inf", true, 0.0f },
+        StrayPresetElementCase { "-inf in an X element", "X", false, "-inf", true, 0.0f },
+        StrayPresetElementCase { "NaN in an X element after a PARAM element", "X", true, "NaN", true, 0.0f },
+        StrayPresetElementCase { "1000 in an X element, no PARAM element", "X", false, "1000", false, 1.0f },
+        StrayPresetElementCase { "-5 in a PARAMETER element after a PARAM element", "PARAMETER", true, "-5", false,
+                                 0.0f }));
+
+//==============================================================================
+/** A preset file in which one parameter's element has lost its value (one flipped bit in the
+    attribute's name), or that has no element for it at all. */
+class ValuelessPresetElement : public PresetStoreTest,
+                               public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (ValuelessPresetElement, TheNextSavesHoldTheValueInUseForEveryParameter)
+{
+    const auto elementRemoved = GetParam();
+
+    // The parameter stands at its default, where the framework puts it for the missing value:
+    // the framework then sees no change and writes nothing back.
+    ASSERT_TRUE (store().savePreset ("Base"));
+    auto xml = juce::parseXML (presetFolder().getChildFile ("Base.preset"));
+    ASSERT_NE (xml, nullptr);
+
+    auto* attack = xml->getChildByAttribute ("id", "sideAttack");
+    ASSERT_NE (attack, nullptr);
+
+    if (elementRemoved)
+    {
+        xml->removeChildElement (attack, true);
+    }
+    else
+    {
+        attack->setAttribute ("valud", attack->getStringAttribute ("value"));
+        attack->removeAttribute ("value");
+    }
+
+    writePresetFile ("Valueless.preset", xml->toString());
+    store().loadPreset ({ "Valueless", false });
+    ASSERT_EQ (store().getCurrentPresetName(), juce::String ("Valueless"));
+
+    const auto state = hostState();
+    kelvo::test::expectStateHoldsEveryValueInUse (juce::ValueTree::readFromData (state.getData(), state.getSize()),
+                                                  *processor);
+
+    ASSERT_TRUE (store().savePreset ("Valueless again"));
+    const auto saved = juce::ValueTree::fromXml (presetFolder().getChildFile ("Valueless again.preset").loadFileAsString());
+    kelvo::test::expectStateHoldsEveryValueInUse (saved, *processor);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ValuelessPresetElement, ::testing::Bool(),
+                          [] (const ::testing::TestParamInfo<bool>& removed)
+                          { return std::string (removed.param ? "ElementMissing" : "ValueLost"); });
 
 } // namespace

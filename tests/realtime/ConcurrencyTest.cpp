@@ -310,3 +310,88 @@ TEST_F (Concurrency, StateAndLatencySettleOnceTheAudioThreadStops)
     EXPECT_EQ (latencyAfterTimers (0), 0);
 }
 } // namespace
+
+namespace
+{
+/** Stands in for a plug-in wrapper that takes its time when the processor tells it of a new
+    latency: a report is then still running, on the message thread, when the host's thread goes
+    on to destroy the processor. */
+class UnhurriedWrapper : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (! details.latencyChanged)
+            return;
+
+        reportArrived.signal();
+        juce::Thread::sleep (50);
+        reportsFinished.fetch_add (1);
+    }
+
+    juce::WaitableEvent reportArrived;
+    std::atomic<int> reportsFinished { 0 };
+};
+
+/** The wrappers listen with more than one object (the LV2 wrapper's parameter store and the
+    wrapper itself): the processor goes on to the next listener after the unhurried one. */
+class QuietListener : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+
+TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReportUnderWay)
+{
+    // As the LV2 wrapper does on Linux: the host's thread creates, prepares and destroys the
+    // processor while the plug-in's message thread runs its timers, the latency report among them.
+    constexpr int rounds = 6;
+    QuietListener parameterStore;
+    UnhurriedWrapper wrapper;
+    std::atomic<int> reportsCaught { 0 };
+    std::atomic<int> destructionsThatWaited { 0 };
+    std::atomic<bool> hostDone { false };
+
+    std::thread host ([&]
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto processor = std::make_unique<PluginProcessor>();
+            processor->addListener (&parameterStore);
+            processor->addListener (&wrapper);
+            processor->setRateAndBufferSizeDetails (48000.0, 512);
+            processor->prepareToPlay (48000.0, 512);
+
+            // A factor with a latency: the message thread's next report changes it.
+            kelvo::test::setParameterValue (*processor, "oversampling", static_cast<float> (1 + round % 3));
+
+            if (! wrapper.reportArrived.wait (10000))
+                continue;
+
+            ++reportsCaught;
+            const auto finishedBefore = wrapper.reportsFinished.load();
+            processor.reset();
+
+            if (wrapper.reportsFinished.load() > finishedBefore)
+                ++destructionsThatWaited;
+        }
+
+        hostDone.store (true);
+    });
+
+    kelvo::test::runMessageLoopUntil ([&] { return hostDone.load(); }, 60000);
+    host.join();
+
+    // The last reporter is deleted on the message thread.
+    kelvo::test::runMessageLoopFor (20);
+
+    // Every round destroyed a processor in the middle of a report. Had the destruction not
+    // waited for it, the report would have gone on in a processor being taken apart (under
+    // ThreadSanitizer, a report that ends the run).
+    EXPECT_EQ (reportsCaught.load(), rounds);
+    EXPECT_EQ (destructionsThatWaited.load(), rounds);
+}
+} // namespace
