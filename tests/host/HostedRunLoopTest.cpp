@@ -5,12 +5,14 @@
 // serviced, and closing the last must leave nothing registered.
 //
 // The test is the host here: it opens the bundle's module, sets up each instance's component and
-// edit controller, embeds the views in windows of its own and runs the run loop on its thread,
-// which the plug-in then takes for its message thread.
+// edit controller, embeds the views in two areas of a window of its own and runs the run loop on
+// its thread, which the plug-in then takes for its message thread.
 
+#include "EmbeddingArea.h"
 #include "HostedBundles.h"
 #include "MessageLoop.h"
 #include "gui/DisplayCapture.h"
+#include "gui/TestWindow.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -329,18 +332,16 @@ private:
     bool active = false;
 };
 
-/** An instance's window, embedded in a window of the host's on the display. */
+/** An instance's window, embedded in an area of a window of the host's on the display. */
 class OpenWindow
 {
 public:
-    OpenWindow (Instance& instance, SharedRunLoop& runLoop, juce::Point<int> position) : frame (runLoop)
+    OpenWindow (Instance& instance, SharedRunLoop& runLoop, juce::Component& hostWindow, juce::Rectangle<int> areaInHostWindow)
+        : frame (runLoop),
+          host (hostWindow),
+          area (areaInHostWindow),
+          embedding (std::make_unique<kelvo::test::EmbeddingArea> (hostWindow.getPeer()->getNativeHandle(), areaInHostWindow))
     {
-        // A window the window manager leaves where it is put: one it placed elsewhere could
-        // cover the other, whose display the test reads.
-        hostWindow.setBounds ({ position.x, position.y, windowWidth, windowHeight });
-        hostWindow.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        hostWindow.setVisible (true);
-
         view = Steinberg::owned (instance.controller->createView (Vst::ViewType::kEditor));
 
         if (view == nullptr)
@@ -350,14 +351,14 @@ public:
         }
 
         view->setFrame (&frame);
-        attached = view->attached (hostWindow.getPeer()->getNativeHandle(), Steinberg::kPlatformTypeX11EmbedWindowID) == kResultTrue;
+        attached = view->attached (embedding->getNativeHandle(), Steinberg::kPlatformTypeX11EmbedWindowID) == kResultTrue;
         EXPECT_TRUE (attached);
     }
 
     ~OpenWindow() { close(); }
 
-    /** Removes the view and closes the host's window around it, as a host does when the
-        plug-in is removed from the session. */
+    /** Removes the view and the area it was embedded in, as a host does when the plug-in is
+        removed from the session. */
     void close()
     {
         if (view != nullptr)
@@ -369,20 +370,20 @@ public:
             view = nullptr;
         }
 
-        hostWindow.removeFromDesktop();
+        embedding.reset();
     }
 
-    /** The screen rectangle of an area of the plug-in's window. */
-    juce::Rectangle<int> onScreen (juce::Rectangle<int> area) const { return area + hostWindow.getScreenPosition(); }
+    /** The screen rectangle of a part of the plug-in's window. */
+    juce::Rectangle<int> onScreen (juce::Rectangle<int> part) const
+    {
+        return part + area.getPosition() + host.getScreenPosition();
+    }
 
 private:
-    struct HostWindow : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-    };
-
-    HostWindow hostWindow;
     HostFrame frame;
+    juce::Component& host;
+    juce::Rectangle<int> area;
+    std::unique_ptr<kelvo::test::EmbeddingArea> embedding;
     Steinberg::IPtr<Steinberg::IPlugView> view;
     bool attached = false;
 };
@@ -410,10 +411,14 @@ protected:
         second = std::make_unique<Instance> (*module.factory);
         ASSERT_TRUE (first->isReady());
         ASSERT_TRUE (second->isReady());
+
+        hostContent.setSize (windowWidth, 2 * windowHeight + 10);
+        hostWindow = std::make_unique<kelvo::test::TestWindow> (hostContent);
     }
 
     void TearDown() override
     {
+        hostWindow.reset();
         first.reset();
         second.reset();
     }
@@ -451,6 +456,7 @@ protected:
         return runHostUntil ([&] { return instance.handler.latencyChanges > reportedBefore; });
     }
 
+    /** True when the display shows the plug-in's paint at both ends of the window's top bar. */
     bool showsItsPaint (const OpenWindow& window) const
     {
         const auto topLeft = kelvo::test::captureDisplay (window.onScreen ({ 4, 3, 1, 1 }));
@@ -458,6 +464,10 @@ protected:
         return topLeft.isValid() && topRight.isValid() && topLeft.getPixelAt (0, 0) == topBarColour
                && topRight.getPixelAt (0, 0) == topBarColour;
     }
+
+    /** The host's window, with room for both plug-in windows one above the other. */
+    juce::Component hostContent;
+    std::unique_ptr<kelvo::test::TestWindow> hostWindow;
 
     BundleModule module;
     SharedRunLoop runLoop;
@@ -468,8 +478,9 @@ protected:
 
 TEST_F (TwoWindowsOnOneRunLoop, ClosingOneWindowLeavesTheOtherServicedAndClosingBothLeavesNothingRegistered)
 {
-    OpenWindow firstWindow (*first, runLoop, { 20, 20 });
-    OpenWindow secondWindow (*second, runLoop, { 20, 420 });
+    auto& host = hostWindow->getWindow();
+    OpenWindow firstWindow (*first, runLoop, host, { 0, 0, windowWidth, windowHeight });
+    OpenWindow secondWindow (*second, runLoop, host, { 0, windowHeight + 10, windowWidth, windowHeight });
     ASSERT_TRUE (runLoop.hasEventHandlers());
     ASSERT_TRUE (runHostUntil ([&] { return showsItsPaint (firstWindow) && showsItsPaint (secondWindow); }));
 
@@ -493,3 +504,4 @@ TEST_F (TwoWindowsOnOneRunLoop, ClosingOneWindowLeavesTheOtherServicedAndClosing
     firstWindow.close();
     EXPECT_FALSE (runLoop.hasEventHandlers());
 }
+
