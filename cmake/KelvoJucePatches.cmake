@@ -15,7 +15,8 @@ set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/04-lv2-block-length-without-reallocation.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/07-plugin-message-thread-idle-pause.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/21-plugin-wrappers-read-the-latency-without-a-data-race.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/08-vst3-run-loop-of-each-window.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/10-plugin-wrappers-read-the-latency-without-a-data-race.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES
@@ -30,7 +31,7 @@ set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 # share: a copy of the whole module is compiled in its place.
 set (KELVO_JUCE_MODULE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/20-choice-and-switch-parameters-keep-their-value-on-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-choice-and-switch-parameters-keep-their-value-on-nan.patch")
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <thread>
+
 namespace juce
 {
 // The framework's own loop step, the one runDispatchLoopUntil is built on; it is compiled on
@@ -23,6 +26,24 @@ void runMessageLoopFor (int milliseconds)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounter() < end);
+}
+
+void runAwayFromTheMessageThread (const std::function<void()>& build)
+{
+    std::atomic<bool> built { false };
+
+    std::thread builder ([&] {
+        {
+            // Taken from another thread, the lock waits until the message loop hands it over.
+            const juce::MessageManagerLock lock;
+            build();
+        }
+
+        built = true;
+    });
+
+    runMessageLoopUntil ([&] { return built.load(); });
+    builder.join();
 }
 
 } // namespace kelvo::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace kelvo::test
 {
 
@@ -20,5 +22,11 @@ bool runMessageLoopUntil (Condition isDone, int limitMilliseconds = 10000)
 
     return isDone();
 }
+
+/** Runs `build` on a thread of its own that holds the framework's message manager lock, while the
+    calling thread, the message thread, keeps running the message loop; returns once `build` has.
+    This is how the VST3 wrapper on Linux builds a window on the host's thread, before the
+    framework takes that thread for its message thread. */
+void runAwayFromTheMessageThread (const std::function<void()>& build);
 
 } // namespace kelvo::test

@@ -24,17 +24,16 @@ namespace
             ASSERT_TRUE (bundle.createSymbolicLink (link, true));
         }
     }
-
-    /** The id under which a format publishes one of our parameters: VST3 hosts see a hash of the
-        id (kept positive for hosts that need it), LV2 hosts a URI that ends in it. */
-    juce::String hostIdFor (Format kind, const juce::String& id)
-    {
-        if (kind == Format::vst3)
-            return juce::String (static_cast<uint32_t> (id.hashCode()) & 0x7fffffffu);
-
-        return juce::String ("des:") + KELVO_LV2_URI + ":" + id;
-    }
 } // namespace
+
+juce::String hostIdFor (Format kind, const juce::String& id)
+{
+    // VST3 hosts see a hash of the id, kept positive for hosts that need it.
+    if (kind == Format::vst3)
+        return juce::String (static_cast<uint32_t> (id.hashCode()) & 0x7fffffffu);
+
+    return juce::String ("des:") + KELVO_LV2_URI + ":" + id;
+}
 
 std::string formatName (const ::testing::TestParamInfo<Format>& info)
 {

@@ -39,6 +39,10 @@ LoadedPlugin loadBundle (Format kind, double sampleRate = hostRate, int blockSiz
 /** The built LV2 bundle's description of the plug-in (its dsp.ttl). */
 juce::String lv2BundleDescription();
 
+/** The id under which a format publishes one of our parameters to its hosts: for VST3 the
+    parameter id as a number, for LV2 the port's URI, which ends in our id. */
+juce::String hostIdFor (Format kind, const juce::String& id);
+
 /** The hosted parameter that publishes one of our parameter ids; fails the test when none does. */
 juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, Format kind,
                                                     const juce::String& id);

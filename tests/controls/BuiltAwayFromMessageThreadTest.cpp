@@ -1,0 +1,162 @@
+// A control built on a thread that the framework does not take for the message thread (a VST3
+// host on Linux builds the plug-in's window so, on its own thread) takes its first value through
+// the attachments' tick rather than at once. From that first tick on it shows its parameter's
+// value, at either end of the parameter's range, whatever value the control starts out with.
+
+#include "MessageLoop.h"
+#include "ParameterHost.h"
+#include "ParameterReading.h"
+#include "ShownValue.h"
+
+#include "controls/Buttons.h"
+#include "controls/RotaryKnob.h"
+#include "controls/TextSlider.h"
+#include "controls/ThresholdSlider.h"
+#include "controls/VerticalSlider.h"
+#include "controls/XYSlider.h"
+#include "engine/PluginParameter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+
+namespace kelvo::test
+{
+namespace
+{
+    /** The curve selector as the window makes it: its items first, then its attachment. */
+    struct CurveBox : juce::ComboBox
+    {
+        explicit CurveBox (juce::AudioProcessorValueTreeState& state)
+        {
+            addItemList (qo::compressorCurves, 1);
+            attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "curve", *this);
+        }
+
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    };
+
+    using State = juce::AudioProcessorValueTreeState;
+    using Parameter = juce::RangedAudioParameter;
+
+    /** One kind of control at its size in the window, on a parameter whose range does not start
+        where a new control of the kind starts out, where one can be: a new slider sits at 0 held
+        inside its range, a new box has nothing chosen. The threshold (-40 to 0 dB) serves every
+        slider; the pad's vertical axis only ever takes a ratio and a switch starts out off, so
+        those two show their range's bottom from the start. */
+    struct ControlKind
+    {
+        const char* name;
+        const char* parameterID;
+        std::unique_ptr<juce::Component> (*build) (State&);
+        void (*expectShows) (juce::Component&, const Parameter&);
+    };
+
+    void PrintTo (const ControlKind& kind, std::ostream* os) { *os << kind.name << " on " << kind.parameterID; }
+
+    template <typename Control>
+    void expectControlShows (juce::Component& control, const Parameter& parameter)
+    {
+        expectShowsValueOf (dynamic_cast<Control&> (control), parameter);
+    }
+
+    template <typename Control>
+    std::unique_ptr<juce::Component> sized (std::unique_ptr<Control> control, int width, int height)
+    {
+        control->setSize (width, height);
+        return control;
+    }
+
+    const ControlKind controlKinds[] = {
+        { "RotaryKnob", "stereoThreshold",
+          [] (State& s) { return sized (std::make_unique<RotaryKnob> (s, "stereoThreshold", RotaryKnob::Big), 67, 67); },
+          expectControlShows<juce::Slider> },
+        { "VerticalFader", "stereoThreshold",
+          [] (State& s) { return sized (std::make_unique<VerticalSlider> (s, VerticalSlider::Gain, "stereoThreshold"), 13, 247); },
+          expectControlShows<juce::Slider> },
+        { "TextSlider", "stereoThreshold",
+          [] (State& s) { return sized (std::make_unique<TextSlider> (s, "stereoThreshold", -20), 140, 26); },
+          expectControlShows<juce::Label> },
+        { "ThresholdLine", "stereoThreshold",
+          [] (State& s) { return sized (std::make_unique<ThresholdSlider> (s, "stereoThreshold", true), 345, 172); },
+          expectControlShows<juce::Slider> },
+        { "PadHorizontal", "stereoThreshold",
+          [] (State& s) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", "stereoRatio"), 142, 144); },
+          [] (juce::Component& pad, const Parameter& p) { expectShowsHorizontalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
+        { "PadVertical", "stereoRatio",
+          [] (State& s) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", "stereoRatio"), 142, 144); },
+          [] (juce::Component& pad, const Parameter& p) { expectShowsVerticalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
+        { "ToggleButton", "stereoAutoGain",
+          [] (State& s) { return sized (std::make_unique<ImageToggleButton> (s, "stereoAutoGain", ImageToggleButton::Small), 15, 17); },
+          expectControlShows<juce::Button> },
+        { "ComboBox", "curve",
+          [] (State& s) { return sized (std::make_unique<CurveBox> (s), 35, 22); },
+          expectControlShows<juce::ComboBox> },
+    };
+
+    enum class RangeEnd
+    {
+        bottom,
+        top
+    };
+
+    void PrintTo (RangeEnd end, std::ostream* os) { *os << (end == RangeEnd::bottom ? "bottom" : "top"); }
+
+    using Case = std::tuple<ControlKind, RangeEnd>;
+
+    std::string caseName (const ::testing::TestParamInfo<Case>& info)
+    {
+        return std::string (std::get<0> (info.param).name) + (std::get<1> (info.param) == RangeEnd::bottom ? "AtBottom" : "AtTop");
+    }
+
+    class ControlBuiltAwayFromTheMessageThread : public ::testing::TestWithParam<Case>
+    {
+    protected:
+        const ControlKind& kind() const { return std::get<0> (GetParam()); }
+        float endValue() const { return std::get<1> (GetParam()) == RangeEnd::bottom ? 0.0f : 1.0f; }
+
+        /** Runs the message loop until the attachments' timer has ticked since the call: it hands
+            over a value the spare parameter records on another thread meanwhile, and a tick visits
+            every attachment. */
+        void runUntilTheAttachmentsTicked()
+        {
+            const auto handedBefore = spareHandedOver;
+            auto& spare = parameterOf (host.processor, spareID);
+            std::thread other ([&spare] { spare.setValueNotifyingHost (spare.getValue() < 0.5f ? 1.0f : 0.0f); });
+            other.join();
+
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return spareHandedOver > handedBefore; }));
+        }
+
+        ParameterHost host;
+
+        // A parameter no control here binds to: the oversampling choice under its older id.
+        static constexpr const char* spareID = "OverSampling";
+        int spareHandedOver = 0;
+        juce::ParameterAttachment spareAttachment { parameterOf (host.processor, spareID), [this] (float) { ++spareHandedOver; } };
+    };
+} // namespace
+
+TEST_P (ControlBuiltAwayFromTheMessageThread, ShowsItsParameterFromTheFirstTick)
+{
+    auto& parameter = parameterOf (host.processor, kind().parameterID);
+    parameter.setValueNotifyingHost (endValue());
+    ASSERT_EQ (parameter.getValue(), endValue());
+
+    std::unique_ptr<juce::Component> control;
+    runAwayFromTheMessageThread ([&] { control = kind().build (host.state()); });
+    runUntilTheAttachmentsTicked();
+
+    kind().expectShows (*control, parameter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls,
+                          ControlBuiltAwayFromTheMessageThread,
+                          ::testing::Combine (::testing::ValuesIn (controlKinds),
+                                              ::testing::Values (RangeEnd::bottom, RangeEnd::top)),
+                          caseName);
+
+} // namespace kelvo::test
