@@ -35,7 +35,8 @@ set (KELVO_JUCE_MODULE_PATCHES
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp
-    juce_audio_processors/utilities/juce_AudioParameterBool.cpp)
+    juce_audio_processors/utilities/juce_AudioParameterBool.cpp
+    juce_audio_processors/processors/juce_AudioProcessor.cpp)
 set (KELVO_PATCHED_JUCE_MODULE_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
 
 # Copies the given framework folders and the files to be patched from `modules_dir` into

@@ -5,6 +5,7 @@
 #include "ParameterChange.h"
 #include "gui/TestWindow.h"
 
+#include <limits>
 #include <thread>
 
 namespace kelvo::test
@@ -185,6 +186,38 @@ TEST_F (OpenEditor, OpensOnThePanelOfTheCurrentMode)
     EXPECT_TRUE (editor->midGUI.isVisible());
     EXPECT_TRUE (editor->mainPanel.backgroundImage == editor->midImage);
     EXPECT_TRUE (editor->midSideProcessButton->isEnabled());
+}
+
+TEST_F (OpenEditor, AHostsNaNOnAChoiceOrASwitchLeavesTheWindowAsItWas)
+{
+    // Side panel, "Log" curve: a NaN read as the first item or as off would show the stereo
+    // panel, "Lin" and the switches off.
+    setParameterValue (processor, "midSideMode", 1.0f);
+    setParameterValue (processor, "midSideProcess", 1.0f);
+    setParameterValue (processor, "curve", 1.0f);
+    runMessageLoopFor (40);
+    ASSERT_TRUE (editor->sideGUI.isVisible());
+    ASSERT_EQ (editor->curveBox.getText(), juce::String ("Log"));
+
+    const auto sendNaNs = [this]
+    {
+        for (const auto* id : { "midSideMode", "midSideProcess", "curve" })
+            processor.getState().getParameter (id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    };
+
+    sendNaNs();
+    std::thread host (sendNaNs);
+    host.join();
+    runMessageLoopFor (60);
+
+    EXPECT_TRUE (editor->sideGUI.isVisible());
+    EXPECT_FALSE (editor->stereoGUI.isVisible() || editor->midGUI.isVisible());
+    EXPECT_TRUE (editor->midSideModeButton->getToggleState());
+    EXPECT_TRUE (editor->midSideProcessButton->getToggleState());
+    EXPECT_EQ (editor->curveBox.getText(), juce::String ("Log"));
+
+    for (const auto* id : { "midSideMode", "midSideProcess", "curve" })
+        EXPECT_EQ (processor.getState().getRawParameterValue (id)->load(), 1.0f) << id;
 }
 
 } // namespace kelvo::test
