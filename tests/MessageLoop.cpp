@@ -1,6 +1,11 @@
 #include "MessageLoop.h"
 
+// The framework's display connection (its X11 window system) and its own callback for that
+// connection's descriptor: internal declarations, as dispatchNextMessageOnSystemQueue is.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <thread>
@@ -14,6 +19,37 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace kelvo::test
 {
+namespace
+{
+    /** Hands the framework the window events its display connection has read but not handled.
+        The framework's loop looks at the connection only when its socket has data; but every
+        request that waits for the display's answer (a window's attributes, its geometry, the
+        pointer's position) reads whatever events came before the answer into Xlib's queue and
+        leaves the socket empty. Those events would then wait for the next byte from the
+        display, which a window nobody touches may never get. A toolkit's loop (GDK asks
+        XPending before it sleeps) hands them on at once; so does this one. Returns true when
+        there were any. */
+    bool dispatchWindowEventsAlreadyRead()
+    {
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+        if (display == nullptr)
+            return false;
+
+        auto* x11 = juce::X11Symbols::getInstance();
+
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+            if (x11->xEventsQueued (display, QueuedAlready) == 0)
+                return false;
+        }
+
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11->xConnectionNumber (display));
+        return true;
+    }
+} // namespace
 
 void runMessageLoopFor (int milliseconds)
 {
@@ -23,7 +59,7 @@ void runMessageLoopFor (int milliseconds)
 
     do
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchWindowEventsAlreadyRead())
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounter() < end);
 }

@@ -6,9 +6,12 @@ namespace kelvo::test
 {
 
 /** Runs the framework's message loop on the calling thread, which must be the message thread,
-    for about `milliseconds`: timers fire and posted messages are delivered, as they would be in
-    a host's idle time. Unlike MessageManager::runDispatchLoopUntil it needs no modal loops,
-    which the plug-in keeps switched off. */
+    for about `milliseconds`: timers fire, posted messages are delivered and window events are
+    handled, as they would be in a host's idle time. Window events that the display connection
+    has already read into its queue are handled too, as a host's toolkit does: the framework's
+    own loop would leave them there until more data reached the connection. Unlike
+    MessageManager::runDispatchLoopUntil it needs no modal loops, which the plug-in keeps
+    switched off. */
 void runMessageLoopFor (int milliseconds);
 
 /** Runs the message loop until `isDone` returns true or about `limitMilliseconds` have passed;
