@@ -64,6 +64,18 @@ void runMessageLoopFor (int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+void runPendingMessages()
+{
+    jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
+
+    // Bounded, as timers keep posting: what was already waiting is handled long before.
+    constexpr int mostMessages = 1000;
+
+    for (int handled = 0; handled < mostMessages; ++handled)
+        if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchWindowEventsAlreadyRead())
+            return;
+}
+
 void runAwayFromTheMessageThread (const std::function<void()>& build)
 {
     std::atomic<bool> built { false };

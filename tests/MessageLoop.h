@@ -14,6 +14,10 @@ namespace kelvo::test
     switched off. */
 void runMessageLoopFor (int milliseconds);
 
+/** Handles every message and window event already waiting, however long that takes, and
+    returns as soon as none is left. Message thread only. */
+void runPendingMessages();
+
 /** Runs the message loop until `isDone` returns true or about `limitMilliseconds` have passed;
     returns what `isDone` says at the end. The limit only turns a hang into a failure: under a
     sanitizer the message thread may take many times longer than usual. */

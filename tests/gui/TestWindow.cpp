@@ -94,6 +94,20 @@ void TestWindow::sendThrough (juce::ComponentPeer& peer, juce::Point<float> posi
     settle (settleAfterEventMs);
 }
 
+void TestWindow::putDisplayPointerAt (juce::ComponentPeer& peer, juce::Point<float> position)
+{
+    // A real pointer presses where it is, and the framework reads the display's pointer at times:
+    // a button asks whether the pointer is over it whenever it gains or loses the keyboard focus
+    // (which a click on it can make the display report again while the button is held), and goes
+    // back to its normal state if not. With the display's pointer elsewhere such a button would
+    // let go under the press and the click would be lost. So the display's pointer is put where
+    // the press is; asking for its position waits until the display has moved it, and the move
+    // it reports, to where these events already are, is handled before the press.
+    juce::Desktop::setMousePosition (peer.localToGlobal (position).roundToInt());
+    juce::Desktop::getMousePosition();
+    runPendingMessages();
+}
+
 void TestWindow::moveTo (juce::Point<float> position, juce::ModifierKeys keys)
 {
     heldKeys = keys;
@@ -103,7 +117,10 @@ void TestWindow::moveTo (juce::Point<float> position, juce::ModifierKeys keys)
 void TestWindow::press (juce::Point<float> position, juce::ModifierKeys keys)
 {
     if (! buttonDown)
+    {
         moveTo (position, keys); // the pointer arrives before it presses, as a real one does
+        putDisplayPointerAt (getPeer(), position);
+    }
 
     heldKeys = keys;
     buttonDown = true;
@@ -153,6 +170,7 @@ void TestWindow::clickIn (juce::Component& component, juce::Point<float> local, 
 
     const auto position = peer->getComponent().getLocalPoint (&component, local);
     sendThrough (*peer, position, keys);
+    putDisplayPointerAt (*peer, position);
     sendThrough (*peer, position, keys.withFlags (juce::ModifierKeys::leftButtonModifier));
     sendThrough (*peer, position, keys);
 }

@@ -74,6 +74,7 @@ public:
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods);
     void sendThrough (juce::ComponentPeer& peer, juce::Point<float> position, juce::ModifierKeys mods);
+    void putDisplayPointerAt (juce::ComponentPeer& peer, juce::Point<float> position);
 
     /** The window's own component: opaque, so it paints all of itself. */
     struct Holder : juce::Component
