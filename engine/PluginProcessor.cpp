@@ -58,11 +58,6 @@ namespace
         return (juce::Timer&) state;
     }
 
-    float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
-    {
-        return parameter.convertFrom0to1 (parameter.getDefaultValue());
-    }
-
     /** Applies a gain that ramps sample by sample while its smoother moves. */
     void applySmoothedGain (juce::SmoothedValue<float>& smoother, juce::AudioBuffer<float>& buffer) noexcept
     {
@@ -131,6 +126,7 @@ CompressorSettings PluginProcessor::SectionParameters::snapshot (const Compresso
 
 CompressorSettings PluginProcessor::SectionParameters::defaults() const noexcept
 {
+    using qo::defaultValueOf;
     return { defaultValueOf (*threshold), defaultValueOf (*ratio),   defaultValueOf (*knee),
              defaultValueOf (*attack),    defaultValueOf (*release), defaultValueOf (*makeUp),
              defaultValueOf (*wet),       defaultValueOf (*autoGain) >= 0.5f,
@@ -191,8 +187,8 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     const auto rampLength = static_cast<int> (std::floor (newSampleRate * static_cast<double> (gainRampSeconds)));
     inGainSmoother.reset (rampLength);
     outGainSmoother.reset (rampLength);
-    inGainSmoother.setCurrentAndTargetValue (saneValue (*inGain, defaultValueOf (*inGain)));
-    outGainSmoother.setCurrentAndTargetValue (saneValue (*outGain, defaultValueOf (*outGain)));
+    inGainSmoother.setCurrentAndTargetValue (saneValue (*inGain, qo::defaultValueOf (*inGain)));
+    outGainSmoother.setCurrentAndTargetValue (saneValue (*outGain, qo::defaultValueOf (*outGain)));
 
     // A value that is not a number arriving before the first block then keeps the one read here.
     takeSnapshots();

@@ -36,12 +36,6 @@ namespace
         });
     }
 
-    /** The value the framework gives a parameter whose child holds none. */
-    double defaultValueOf (const Parameter& parameter)
-    {
-        return parameter.convertFrom0to1 (parameter.getDefaultValue());
-    }
-
     bool allValuesFinite (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
     {
         auto allFinite = true;
@@ -92,6 +86,11 @@ namespace
         }
     }
 } // namespace
+
+float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
+{
+    return parameter.convertFrom0to1 (parameter.getDefaultValue());
+}
 
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {

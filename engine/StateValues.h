@@ -5,6 +5,9 @@
 namespace qo
 {
 
+/** The value a parameter takes when nothing has set it, in its own units. */
+float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept;
+
 /** Readies a state tree from outside (a host's project, a preset file) to replace the parameter
     tree. The framework binds a parameter to every child that carries its id, whatever the
     child's type, so every such child counts here.
