@@ -49,6 +49,12 @@ namespace
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x11->xConnectionNumber (display));
         return true;
     }
+
+    /** Handles one waiting message or the window events already read; false when neither was. */
+    bool dispatchOne()
+    {
+        return juce::dispatchNextMessageOnSystemQueue (true) || dispatchWindowEventsAlreadyRead();
+    }
 } // namespace
 
 void runMessageLoopFor (int milliseconds)
@@ -59,7 +65,7 @@ void runMessageLoopFor (int milliseconds)
 
     do
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchWindowEventsAlreadyRead())
+        if (! dispatchOne())
             juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounter() < end);
 }
@@ -72,7 +78,7 @@ void runPendingMessages()
     constexpr int mostMessages = 1000;
 
     for (int handled = 0; handled < mostMessages; ++handled)
-        if (! juce::dispatchNextMessageOnSystemQueue (true) && ! dispatchWindowEventsAlreadyRead())
+        if (! dispatchOne())
             return;
 }
 

@@ -17,20 +17,6 @@ namespace kelvo::test
 {
 namespace
 {
-    /** True when both images hold the same opaque colours. */
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y).withAlpha (1.0f) != b.getPixelAt (x, y).withAlpha (1.0f))
-                    return false;
-
-        return true;
-    }
-
     class WindowOnTheDisplay : public OpenEditor
     {
     protected:

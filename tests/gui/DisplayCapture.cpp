@@ -53,4 +53,10 @@ juce::Image captureDisplay (juce::Rectangle<int> screenArea)
     return captured;
 }
 
+juce::Colour displayedColourAt (juce::Point<int> screenPosition)
+{
+    const auto pixel = captureDisplay ({ screenPosition.x, screenPosition.y, 1, 1 });
+    return pixel.isValid() ? pixel.getPixelAt (0, 0) : juce::Colour();
+}
+
 } // namespace kelvo::test

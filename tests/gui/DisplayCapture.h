@@ -10,4 +10,7 @@ namespace kelvo::test
     An RGB image; invalid when the display cannot be read. */
 juce::Image captureDisplay (juce::Rectangle<int> screenArea);
 
+/** The colour the display shows at one screen pixel; transparent black when it cannot be read. */
+juce::Colour displayedColourAt (juce::Point<int> screenPosition);
+
 } // namespace kelvo::test

@@ -6,12 +6,6 @@ namespace kelvo::test
 {
 namespace
 {
-    int channelDistance (juce::Colour a, juce::Colour b)
-    {
-        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
-             + std::abs (a.getBlue() - b.getBlue()) + std::abs (a.getAlpha() - b.getAlpha());
-    }
-
     template <typename Visit>
     void forEachPixel (const juce::Image& image, juce::Rectangle<int> area, Visit&& visit)
     {
@@ -23,6 +17,25 @@ namespace
                 visit (x, y, pixels.getPixelColour (x, y));
     }
 } // namespace
+
+int channelDistance (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+         + std::abs (a.getBlue() - b.getBlue()) + std::abs (a.getAlpha() - b.getAlpha());
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y).withAlpha (1.0f) != b.getPixelAt (x, y).withAlpha (1.0f))
+                return false;
+
+    return true;
+}
 
 juce::Image paintToImage (juce::Component& component)
 {

@@ -10,6 +10,13 @@ namespace kelvo::test
 /** Paints `component` (and its children) into a new ARGB image of its size, at scale 1. */
 juce::Image paintToImage (juce::Component& component);
 
+/** The sum of the differences of a's and b's four channels (0..1020). */
+int channelDistance (juce::Colour a, juce::Colour b);
+
+/** True when both images have the same size and the same colours, alpha aside (a display's
+    capture has none). */
+bool samePixels (const juce::Image& a, const juce::Image& b);
+
 /** True when every channel of a and b differs by at most `tolerance` (0..255). */
 bool coloursMatch (juce::Colour a, juce::Colour b, int tolerance = 2);
 

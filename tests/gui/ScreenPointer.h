@@ -28,7 +28,7 @@ public:
     void press();
     void release();
 
-    /** Press at the pointer's position and release there. */
+    /** Moves to `position`, presses and releases there. */
     void click (juce::Point<int> position);
 
     /** Press at `from`, move to `to` in `steps` equal steps, release there. */

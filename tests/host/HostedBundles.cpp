@@ -4,6 +4,7 @@
 #include "engine/PluginProcessor.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace kelvo::test
@@ -23,6 +24,25 @@ namespace
             ASSERT_TRUE (userLv2.createDirectory());
             ASSERT_TRUE (bundle.createSymbolicLink (link, true));
         }
+    }
+
+    /** The plug-in's own parameter ranges by id, read once from a processor of its own: tests
+        poll hosted values, and a processor for every reading would cost far more than the host. */
+    const std::map<juce::String, juce::NormalisableRange<float>>& pluginRanges()
+    {
+        static const auto ranges = []
+        {
+            std::map<juce::String, juce::NormalisableRange<float>> byId;
+            PluginProcessor reference;
+
+            for (auto* each : reference.getParameters())
+                if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (each))
+                    byId.emplace (ranged->paramID, ranged->getNormalisableRange());
+
+            return byId;
+        }();
+
+        return ranges;
     }
 } // namespace
 
@@ -171,8 +191,8 @@ float hostedValueInPluginUnits (Format kind, const juce::String& id, const juce:
     if (kind == Format::lv2)
         return hostRangeFor (kind, id).convertFrom0to1 (hosted.getValue());
 
-    PluginProcessor reference;
-    return reference.getState().getParameter (id)->convertFrom0to1 (hosted.getValue());
+    const auto& range = pluginRanges().at (id);
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, hosted.getValue())));
 }
 
 juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,

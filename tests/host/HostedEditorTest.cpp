@@ -4,6 +4,7 @@
 // edited with the display's pointer, each edit reaching the host's own parameters.
 
 #include "HostedBundles.h"
+#include "HostedWindow.h"
 #include "MessageLoop.h"
 #include "PacedAudioThread.h"
 #include "gui/DisplayCapture.h"
@@ -22,19 +23,10 @@ using kelvo::test::Format;
 using kelvo::test::hostBlock;
 using kelvo::test::hostRate;
 
-constexpr int windowWidth = 1250;
-constexpr int windowHeight = 375;
-
-/** The top bar's fill, which the plug-in paints across the window's whole width. */
-const juce::Colour topBarColour { 0xff242832 };
-
-/** The colour the display shows at a point of the screen: what the plug-in's own window, embedded
-    in the host's, has painted there (the host's side draws nothing of it). */
-juce::Colour displayedColourAt (juce::Point<int> screenPosition)
-{
-    const auto pixel = kelvo::test::captureDisplay ({ screenPosition.x, screenPosition.y, 1, 1 });
-    return pixel.isValid() ? pixel.getPixelAt (0, 0) : juce::Colour();
-}
+using kelvo::test::displayedColourAt;
+using kelvo::test::topBarColour;
+constexpr int windowWidth = PluginEditor::windowWidth;
+constexpr int windowHeight = PluginEditor::windowHeight;
 
 class HostedEditor : public kelvo::test::HostedPluginTest
 {

@@ -10,9 +10,13 @@
 
 #include "EmbeddingArea.h"
 #include "HostedBundles.h"
+#include "HostedWindow.h"
 #include "MessageLoop.h"
 #include "gui/DisplayCapture.h"
+#include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
+
+#include "editor/PluginEditor.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
@@ -40,11 +44,10 @@ using Steinberg::tresult;
 namespace Linux = Steinberg::Linux;
 namespace Vst = Steinberg::Vst;
 
-constexpr int windowWidth = 1250;
-constexpr int windowHeight = 375;
-
-/** The top bar's fill, which the plug-in paints across the window's whole width. */
-const juce::Colour topBarColour { 0xff242832 };
+using kelvo::test::displayedColourAt;
+using kelvo::test::topBarColour;
+constexpr int windowWidth = PluginEditor::windowWidth;
+constexpr int windowHeight = PluginEditor::windowHeight;
 
 /** The stereo panel's threshold knob in the window (the panel's default mode). */
 const juce::Rectangle<int> thresholdKnobArea { 150, 104, 67, 67 };
@@ -388,19 +391,6 @@ private:
     bool attached = false;
 };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 class TwoWindowsOnOneRunLoop : public ::testing::Test
 {
 protected:
@@ -414,13 +404,6 @@ protected:
 
         hostContent.setSize (windowWidth, 2 * windowHeight + 10);
         hostWindow = std::make_unique<kelvo::test::TestWindow> (hostContent);
-    }
-
-    void TearDown() override
-    {
-        hostWindow.reset();
-        first.reset();
-        second.reset();
     }
 
     /** Runs the host on this thread for a while: its own messages and its run loop. */
@@ -459,10 +442,8 @@ protected:
     /** True when the display shows the plug-in's paint at both ends of the window's top bar. */
     bool showsItsPaint (const OpenWindow& window) const
     {
-        const auto topLeft = kelvo::test::captureDisplay (window.onScreen ({ 4, 3, 1, 1 }));
-        const auto topRight = kelvo::test::captureDisplay (window.onScreen ({ windowWidth - 5, 3, 1, 1 }));
-        return topLeft.isValid() && topRight.isValid() && topLeft.getPixelAt (0, 0) == topBarColour
-               && topRight.getPixelAt (0, 0) == topBarColour;
+        return displayedColourAt (window.onScreen ({ 4, 3, 1, 1 }).getPosition()) == topBarColour
+               && displayedColourAt (window.onScreen ({ windowWidth - 5, 3, 1, 1 }).getPosition()) == topBarColour;
     }
 
     /** The host's window, with room for both plug-in windows one above the other. */
@@ -498,8 +479,13 @@ TEST_F (TwoWindowsOnOneRunLoop, ClosingOneWindowLeavesTheOtherServicedAndClosing
     // And its window still repaints: a threshold set by the host turns the knob on the display.
     const auto knob = firstWindow.onScreen (thresholdKnobArea);
     const auto knobBefore = kelvo::test::captureDisplay (knob);
+    ASSERT_TRUE (knobBefore.isValid());
     first->setFromHost ("stereoThreshold", 0.0);
-    EXPECT_TRUE (runHostUntil ([&] { return ! samePixels (kelvo::test::captureDisplay (knob), knobBefore); }));
+    EXPECT_TRUE (runHostUntil ([&]
+    {
+        const auto knobNow = kelvo::test::captureDisplay (knob);
+        return knobNow.isValid() && ! kelvo::test::samePixels (knobNow, knobBefore);
+    }));
 
     firstWindow.close();
     EXPECT_FALSE (runLoop.hasEventHandlers());

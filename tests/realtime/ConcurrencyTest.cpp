@@ -309,10 +309,7 @@ TEST_F (Concurrency, StateAndLatencySettleOnceTheAudioThreadStops)
     parameters.set ("oversampling", 0.0f);
     EXPECT_EQ (latencyAfterTimers (0), 0);
 }
-} // namespace
 
-namespace
-{
 /** Stands in for a plug-in wrapper that takes its time when the processor tells it of a new
     latency: a report is then still running, on the message thread, when the host's thread goes
     on to destroy the processor. */
