@@ -5,7 +5,7 @@
 
 #include "MessageLoop.h"
 #include "ParameterHost.h"
-#include "ParameterReading.h"
+#include "ParameterChange.h"
 #include "ShownValue.h"
 
 #include "controls/Buttons.h"
@@ -42,20 +42,22 @@ namespace
     using State = juce::AudioProcessorValueTreeState;
     using Parameter = juce::RangedAudioParameter;
 
-    /** One kind of control at its size in the window, on a parameter whose range does not start
-        where a new control of the kind starts out, where one can be: a new slider sits at 0 held
-        inside its range, a new box has nothing chosen. The threshold (-40 to 0 dB) serves every
-        slider; the pad's vertical axis only ever takes a ratio and a switch starts out off, so
-        those two show their range's bottom from the start. */
+    /** One kind of control at its size in the window, and for each end of a range a parameter
+        whose end that is not where a new control of the kind starts out, so that only the value
+        handed over shows it: a new slider sits at 0 held inside its range, which is the top of
+        the threshold (-40 to 0 dB) and the bottom of every other range; a new box has nothing
+        chosen. A switch starts out off and the pad's ray at its bottom, so those two bottom rows
+        show what they would show anyway. */
     struct ControlKind
     {
         const char* name;
-        const char* parameterID;
-        std::unique_ptr<juce::Component> (*build) (State&);
+        const char* bottomID;
+        const char* topID;
+        std::unique_ptr<juce::Component> (*build) (State&, const juce::String& parameterID);
         void (*expectShows) (juce::Component&, const Parameter&);
     };
 
-    void PrintTo (const ControlKind& kind, std::ostream* os) { *os << kind.name << " on " << kind.parameterID; }
+    void PrintTo (const ControlKind& kind, std::ostream* os) { *os << kind.name; }
 
     template <typename Control>
     void expectControlShows (juce::Component& control, const Parameter& parameter)
@@ -71,29 +73,29 @@ namespace
     }
 
     const ControlKind controlKinds[] = {
-        { "RotaryKnob", "stereoThreshold",
-          [] (State& s) { return sized (std::make_unique<RotaryKnob> (s, "stereoThreshold", RotaryKnob::Big), 67, 67); },
+        { "RotaryKnob", "stereoThreshold", "stereoAttack",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<RotaryKnob> (s, id, RotaryKnob::Big), 67, 67); },
           expectControlShows<juce::Slider> },
-        { "VerticalFader", "stereoThreshold",
-          [] (State& s) { return sized (std::make_unique<VerticalSlider> (s, VerticalSlider::Gain, "stereoThreshold"), 13, 247); },
+        { "VerticalFader", "stereoThreshold", "stereoAttack",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<VerticalSlider> (s, VerticalSlider::Gain, id), 13, 247); },
           expectControlShows<juce::Slider> },
-        { "TextSlider", "stereoThreshold",
-          [] (State& s) { return sized (std::make_unique<TextSlider> (s, "stereoThreshold", -20), 140, 26); },
+        { "TextSlider", "stereoThreshold", "stereoAttack",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<TextSlider> (s, id, -20), 140, 26); },
           expectControlShows<juce::Label> },
-        { "ThresholdLine", "stereoThreshold",
-          [] (State& s) { return sized (std::make_unique<ThresholdSlider> (s, "stereoThreshold", true), 345, 172); },
+        { "ThresholdLine", "stereoThreshold", "stereoAttack",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<ThresholdSlider> (s, id, true), 345, 172); },
           expectControlShows<juce::Slider> },
-        { "PadHorizontal", "stereoThreshold",
-          [] (State& s) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", "stereoRatio"), 142, 144); },
+        { "PadHorizontal", "stereoThreshold", "stereoAttack",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<XYSlider> (s, id, "stereoRatio"), 142, 144); },
           [] (juce::Component& pad, const Parameter& p) { expectShowsHorizontalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
-        { "PadVertical", "stereoRatio",
-          [] (State& s) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", "stereoRatio"), 142, 144); },
+        { "PadVertical", "stereoRatio", "stereoRatio",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", id), 142, 144); },
           [] (juce::Component& pad, const Parameter& p) { expectShowsVerticalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
-        { "ToggleButton", "stereoAutoGain",
-          [] (State& s) { return sized (std::make_unique<ImageToggleButton> (s, "stereoAutoGain", ImageToggleButton::Small), 15, 17); },
+        { "ToggleButton", "stereoAutoGain", "stereoAutoGain",
+          [] (State& s, const juce::String& id) { return sized (std::make_unique<ImageToggleButton> (s, id, ImageToggleButton::Small), 15, 17); },
           expectControlShows<juce::Button> },
-        { "ComboBox", "curve",
-          [] (State& s) { return sized (std::make_unique<CurveBox> (s), 35, 22); },
+        { "ComboBox", "curve", "curve",
+          [] (State& s, const juce::String&) { return sized (std::make_unique<CurveBox> (s), 35, 22); },
           expectControlShows<juce::ComboBox> },
     };
 
@@ -116,7 +118,9 @@ namespace
     {
     protected:
         const ControlKind& kind() const { return std::get<0> (GetParam()); }
-        float endValue() const { return std::get<1> (GetParam()) == RangeEnd::bottom ? 0.0f : 1.0f; }
+        bool atBottom() const { return std::get<1> (GetParam()) == RangeEnd::bottom; }
+        float endValue() const { return atBottom() ? 0.0f : 1.0f; }
+        juce::String parameterID() const { return atBottom() ? kind().bottomID : kind().topID; }
 
         /** Runs the message loop until the attachments' timer has ticked since the call: it hands
             over a value the spare parameter records on another thread meanwhile, and a tick visits
@@ -142,12 +146,12 @@ namespace
 
 TEST_P (ControlBuiltAwayFromTheMessageThread, ShowsItsParameterFromTheFirstTick)
 {
-    auto& parameter = parameterOf (host.processor, kind().parameterID);
+    auto& parameter = parameterOf (host.processor, parameterID());
     parameter.setValueNotifyingHost (endValue());
     ASSERT_EQ (parameter.getValue(), endValue());
 
     std::unique_ptr<juce::Component> control;
-    runAwayFromTheMessageThread ([&] { control = kind().build (host.state()); });
+    runAwayFromTheMessageThread ([&] { control = kind().build (host.state(), parameterID()); });
     runUntilTheAttachmentsTicked();
 
     kind().expectShows (*control, parameter);

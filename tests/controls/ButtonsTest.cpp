@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace kelvo::test
@@ -37,19 +36,13 @@ namespace
         return paintToImage (button);
     }
 
-    int distance (juce::Colour a, juce::Colour b)
-    {
-        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
-             + std::abs (a.getBlue() - b.getBlue()) + std::abs (a.getAlpha() - b.getAlpha());
-    }
-
     int distance (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
     {
         int sum = 0;
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                sum += distance (a.getPixelAt (x, y), b.getPixelAt (x, y));
+                sum += channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y));
 
         return sum;
     }

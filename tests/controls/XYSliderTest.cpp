@@ -3,6 +3,7 @@
 
 #include "NamedCases.h"
 #include "ParameterReading.h"
+#include "ShownValue.h"
 #include "controls/XYSlider.h"
 #include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
@@ -21,11 +22,6 @@ namespace
     constexpr auto ratio = "stereoRatio";         // 1 to 31, skewed so that 10 is the middle
     constexpr int padWidth = 142;
     constexpr int padHeight = 144;
-
-    const XYSlider::Dot& dotOf (XYSlider& pad)
-    {
-        return *dynamic_cast<XYSlider::Dot*> (pad.getChildComponent (0));
-    }
 
     /** The brightest channel average around a point: white strokes are anti-aliased over a
         pixel or two, the pad's ground is dark. */
@@ -250,9 +246,7 @@ TEST_P (XYSliderThresholdDrag, SetsTheThresholdFromThePointerAndKeepsTheRatio)
     EXPECT_NEAR (valueOf (processor, threshold), GetParam().expectedThreshold, 0.006f);
     EXPECT_FLOAT_EQ (valueOf (processor, ratio), 10.0f);
 
-    const auto proportion = (GetParam().expectedThreshold + 40.0f) / 40.0f;
-    EXPECT_NEAR (static_cast<float> (dotOf (pad).getX()), padWidth * proportion - 5.0f, 1.0f);
-    EXPECT_NEAR (static_cast<float> (dotOf (pad).getY()), padHeight * (1.0f - proportion) - 5.0f, 1.0f);
+    expectShowsHorizontalValueOf (pad, parameterOf (processor, threshold));
 }
 
 INSTANTIATE_TEST_SUITE_P (Positions, XYSliderThresholdDrag,

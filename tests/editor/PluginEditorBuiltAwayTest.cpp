@@ -13,11 +13,12 @@ namespace kelvo::test
 {
 namespace
 {
-    class WindowBuiltAwayFromTheMessageThread : public ::testing::Test
+    class WindowBuiltAwayFromTheMessageThread : public OpenEditor
     {
     protected:
         using Parameter = juce::RangedAudioParameter;
 
+        // Replaces the fixture's own opening, which builds the window on the message thread.
         void SetUp() override
         {
             processor.prepareToPlay (48000.0, 512);
@@ -40,12 +41,6 @@ namespace
             editor->timerCallback();
         }
 
-        void TearDown() override
-        {
-            editorHolder.reset();
-            processor.releaseResources();
-        }
-
         const Parameter& parameter (const juce::String& id) { return parameterOf (processor, id); }
 
         template <typename Control>
@@ -57,6 +52,7 @@ namespace
 
         void expectPanelShowsItsSection (CompressorGUI& panel, const juce::String& section)
         {
+            SCOPED_TRACE (section + "GUI");
             expectShows ("thresholdKnob", *panel.thresholdKnob, section + "Threshold");
             expectShows ("makeUpKnob", *panel.makeUpKnob, section + "MakeUp");
             expectShows ("ratioKnob", *panel.ratioKnob, section + "Ratio");
@@ -81,27 +77,14 @@ namespace
         }
 
         static constexpr std::array<const char*, 3> sections { "stereo", "mid", "side" };
-
-        PluginProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editorHolder;
-        PluginEditor* editor = nullptr;
     };
 } // namespace
 
 TEST_F (WindowBuiltAwayFromTheMessageThread, EveryControlShowsItsParameterAfterTheFirstTick)
 {
-    {
-        SCOPED_TRACE ("stereoGUI");
-        expectPanelShowsItsSection (editor->stereoGUI, "stereo");
-    }
-    {
-        SCOPED_TRACE ("midGUI");
-        expectPanelShowsItsSection (editor->midGUI, "mid");
-    }
-    {
-        SCOPED_TRACE ("sideGUI");
-        expectPanelShowsItsSection (editor->sideGUI, "side");
-    }
+    expectPanelShowsItsSection (editor->stereoGUI, "stereo");
+    expectPanelShowsItsSection (editor->midGUI, "mid");
+    expectPanelShowsItsSection (editor->sideGUI, "side");
 
     expectShows ("curveBox", editor->curveBox, "curve");
     expectShows ("midSideModeButton", *editor->midSideModeButton, "midSideMode");

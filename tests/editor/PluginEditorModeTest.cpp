@@ -202,7 +202,7 @@ TEST_F (OpenEditor, AHostsNaNOnAChoiceOrASwitchLeavesTheWindowAsItWas)
     const auto sendNaNs = [this]
     {
         for (const auto* id : { "midSideMode", "midSideProcess", "curve" })
-            processor.getState().getParameter (id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+            parameterOf (processor, id).setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
     };
 
     sendNaNs();

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -229,19 +228,13 @@ namespace
         }
     };
 
-    int difference (juce::Colour a, juce::Colour b)
-    {
-        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
-             + std::abs (a.getBlue() - b.getBlue());
-    }
-
     /** Where the top edge of a bar lies in `column`, to a fraction of a row: the first row the
         bar covers counts by how much of the bar's colour it has taken on, measured against the
         row below it. -1 when no bar shows. */
     float barTop (const juce::Image& withBar, const juce::Image& withoutBar, int column)
     {
         const auto differenceAt = [&] (int y)
-        { return static_cast<float> (difference (withBar.getPixelAt (column, y), withoutBar.getPixelAt (column, y))); };
+        { return static_cast<float> (channelDistance (withBar.getPixelAt (column, y), withoutBar.getPixelAt (column, y))); };
 
         for (int y = 0; y + 1 < withBar.getHeight(); ++y)
         {

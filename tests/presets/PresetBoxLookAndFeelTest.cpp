@@ -408,11 +408,9 @@ protected:
     /** Where the closed box's arrow begins. */
     int arrowLeftEdge() { return static_cast<int> (0.89f * static_cast<float> (bar().comboBox.getWidth())); }
 
-    juce::Font textFont()
-    {
-        auto* label = dynamic_cast<juce::Label*> (bar().comboBox.getChildComponent (0));
-        return label != nullptr ? label->getFont() : juce::Font();
-    }
+    /** The font of the box's label, its first child; the cast throws, failing the test, when
+        that child is not a label. */
+    juce::Font textFont() { return dynamic_cast<juce::Label&> (*bar().comboBox.getChildComponent (0)).getFont(); }
 
     /** A full stop's mark is no larger than this either way at the box's font. */
     int dotSize() { return juce::roundToInt (textFont().getHeight() / 5.0f); }

@@ -355,7 +355,36 @@ juce::String withValueText (const juce::String& presetText, const juce::String& 
     return xml->toString();
 }
 
-class NonFinitePresetValue : public PresetStoreTest,
+/** Broken copies of a preset that differs from the current state in every value the factory
+    moves, each of which must be refused and change nothing. */
+class BrokenPresetTest : public PresetStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetStoreTest::SetUp();
+        store().loadPreset ({ "Metal", true });
+        ASSERT_TRUE (store().savePreset ("Metal copy"));
+        presetText = presetFolder().getChildFile ("Metal copy.preset").loadFileAsString();
+        store().loadPreset ({ "Classic Orchestra", true });
+    }
+
+    void expectRefusedAndNothingChanged (const juce::String& brokenText)
+    {
+        ASSERT_TRUE (brokenText.contains ("stereoWet")) << "the broken preset was not made";
+        const auto before = hostState();
+        writePresetFile ("Broken.preset", brokenText);
+
+        store().loadPreset ({ "Broken", false });
+
+        EXPECT_EQ (hostState(), before);
+        EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Classic Orchestra"));
+    }
+
+    juce::String presetText;
+};
+
+class NonFinitePresetValue : public BrokenPresetTest,
                              public ::testing::WithParamInterface<const char*>
 {
 };
@@ -364,22 +393,10 @@ TEST_P (NonFinitePresetValue, RefusesThePresetAndChangesNothing)
 {
     const juce::String id (GetParam());
 
-    // A preset that differs from the current state in every value the factory moves.
-    store().loadPreset ({ "Metal", true });
-    ASSERT_TRUE (store().savePreset ("Metal copy"));
-    const auto presetText = presetFolder().getChildFile ("Metal copy.preset").loadFileAsString();
-    store().loadPreset ({ "Classic Orchestra", true });
-    const auto before = hostState();
-
     for (const auto* value : { "nan", "inf", "-inf", "NaN", "-Infinity" })
     {
         SCOPED_TRACE (value);
-        writePresetFile ("Broken.preset", withValueText (presetText, id, value));
-
-        store().loadPreset ({ "Broken", false });
-
-        EXPECT_EQ (hostState(), before);
-        EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Classic Orchestra"));
+        expectRefusedAndNothingChanged (withValueText (presetText, id, value));
     }
 }
 
@@ -425,14 +442,14 @@ TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
 
 //==============================================================================
 /** A preset element that carries a parameter's id without being a "PARAM" element. Loaded, it
-    becomes a child that the framework binds to the parameter all the same. */
+    becomes a child that the framework binds to the parameter all the same (the first child that
+    carries the id, so a "PARAM" element before it is the one used). */
 struct StrayPresetElementCase
 {
     const char* description;
     const char* tag;
     bool afterAParamElement; // else the file has no "PARAM" element for the id at all
     const char* value;
-    bool refused;
     float used; // when taken: the value the parameter then uses
 };
 
@@ -458,38 +475,40 @@ juce::String withStrayElement (const juce::String& presetText, const StrayPreset
     return xml->toString();
 }
 
-class StrayPresetElement : public PresetStoreTest,
-                           public ::testing::WithParamInterface<StrayPresetElementCase>
+class StrayPresetElementNotANumber : public BrokenPresetTest,
+                                     public ::testing::WithParamInterface<StrayPresetElementCase>
 {
 };
 
-TEST_P (StrayPresetElement, IsRefusedOrClampedLikeAParamElement)
+TEST_P (StrayPresetElementNotANumber, IsRefusedLikeAParamElement)
+{
+    expectRefusedAndNothingChanged (withStrayElement (presetText, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, StrayPresetElementNotANumber,
+    ::testing::Values (StrayPresetElementCase { "nan in an X element, no PARAM element", "X", false, "nan", 0.0f },
+                       StrayPresetElementCase { "inf in a lower-case param element", "param", false, "inf", 0.0f },
+                       StrayPresetElementCase { "-inf in an X element", "X", false, "-inf", 0.0f },
+                       StrayPresetElementCase { "NaN in an X element after a PARAM element", "X", true, "NaN", 0.0f }));
+
+class StrayPresetElementOutOfRange : public PresetStoreTest,
+                                     public ::testing::WithParamInterface<StrayPresetElementCase>
+{
+};
+
+TEST_P (StrayPresetElementOutOfRange, IsClampedLikeAParamElement)
 {
     const auto& c = GetParam();
-
-    if (c.refused)
-    {
-        // A preset that differs from the current state in every value the factory moves.
-        store().loadPreset ({ "Metal", true });
-        ASSERT_TRUE (store().savePreset ("Metal copy"));
-        const auto presetText = presetFolder().getChildFile ("Metal copy.preset").loadFileAsString();
-        store().loadPreset ({ "Classic Orchestra", true });
-        const auto before = hostState();
-
-        writePresetFile ("Broken.preset", withStrayElement (presetText, c));
-        store().loadPreset ({ "Broken", false });
-
-        EXPECT_EQ (hostState(), before);
-        EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Classic Orchestra"));
-        return;
-    }
 
     // The parameter already stands where the clamp puts it, as after any earlier use: the
     // framework then sees no change and leaves the loaded tree as it came.
     setValue ("stereoWet", c.used);
     ASSERT_TRUE (store().savePreset ("Base"));
     const auto base = presetFolder().getChildFile ("Base.preset").loadFileAsString();
-    writePresetFile ("Stray.preset", withStrayElement (base, c));
+    const auto stray = withStrayElement (base, c);
+    ASSERT_TRUE (stray.contains ("stereoWet"));
+    writePresetFile ("Stray.preset", stray);
 
     store().loadPreset ({ "Stray", false });
     EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Stray"));
@@ -500,16 +519,13 @@ TEST_P (StrayPresetElement, IsRefusedOrClampedLikeAParamElement)
     kelvo::test::expectStateHoldsEveryValueInUse (saved, *processor);
 }
 
+// stereoWet's default is 1: an element left unread would leave the parameter there.
 INSTANTIATE_TEST_SUITE_P (
-    Table, StrayPresetElement,
-    ::testing::Values (
-        StrayPresetElementCase { "nan in an X element, no PARAM element", "X", false, "nan", true, 0.0f },
-        StrayPresetElementCase { "inf in a lower-case param element", "param", false, "inf", true, 0.0f },
-        StrayPresetElementCase { "-inf in an X element", "X", false, "-inf", true, 0.0f },
-        StrayPresetElementCase { "NaN in an X element after a PARAM element", "X", true, "NaN", true, 0.0f },
-        StrayPresetElementCase { "1000 in an X element, no PARAM element", "X", false, "1000", false, 1.0f },
-        StrayPresetElementCase { "-5 in a PARAMETER element after a PARAM element", "PARAMETER", true, "-5", false,
-                                 0.0f }));
+    Table, StrayPresetElementOutOfRange,
+    ::testing::Values (StrayPresetElementCase { "1000 in an X element, no PARAM element", "X", false, "1000", 1.0f },
+                       StrayPresetElementCase { "-5 in an X element, no PARAM element", "X", false, "-5", 0.0f },
+                       StrayPresetElementCase { "-5 in a PARAMETER element after a PARAM element", "PARAMETER", true, "-5",
+                                                0.0f }));
 
 //==============================================================================
 /** A preset file in which one parameter's element has lost its value (one flipped bit in the

@@ -24,8 +24,10 @@ from kelvo_window import (CheckFailed, Screenshot, StandaloneApp, parse_argument
 PRESET_NAME = "Drive Test"
 KNEE_TEXT = "4.5"
 THRESHOLD_DRAG_PIXELS = 100
-# Far enough up to take the ratio from 1:1.0 to 1:1.2.
+# Far enough up to take the ratio from 1:1.0 to 1:1.16 (shown as "1:1.2"); each pixel more or
+# less moves it by about 0.002.
 PAD_DRAG_PIXELS = 140
+PAD_DRAGGED_RATIO = 1.16
 WHOLE_RUN_SECONDS = 120
 
 
@@ -61,6 +63,8 @@ def drive(app, factory_presets, log_path):
                   {"midSideMode": 1.0, "midSideProcess": 1.0, "curve": 0.0, "sideKnee": float(KNEE_TEXT),
                    "sideThreshold": threshold, "midThreshold": 0.0, "stereoThreshold": 0.0, "midKnee": 0.0},
                   tolerance=0.3)
+    expect_values("the preset file holds the ratio the slow pad drag set", saved, {"stereoRatio": PAD_DRAGGED_RATIO},
+                  tolerance=0.03)
 
     saved_bytes = open(preset_file, "rb").read()
     session.ask_overwrite(PRESET_NAME)
