@@ -17,6 +17,7 @@
 namespace
 {
 using kelvo::test::allFinite;
+using kelvo::test::expectIdentical;
 using kelvo::test::makeSignal;
 using kelvo::test::ProcessorHarness;
 using kelvo::test::toDecibels;
@@ -315,14 +316,6 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
     return rendered;
 }
 
-void expectSameSamples (const Rendered& actual, const Rendered& expected)
-{
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < expected.output.getNumSamples(); ++i)
-            ASSERT_EQ (actual.output.getSample (channel, i), expected.output.getSample (channel, i))
-                << "sample " << i << " of channel " << channel;
-}
-
 class NonNumberParameterValue : public ::testing::TestWithParam<const char*>
 {
 };
@@ -347,7 +340,7 @@ TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
         ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << id;
 
         // The road kept the last value it could use, so nothing changes at all.
-        expectSameSamples (withNaN, without);
+        expectIdentical (withNaN.output, without.output, id.toRawUTF8());
     }
 }
 
@@ -404,7 +397,7 @@ TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
             ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << c;
             EXPECT_EQ (withNaN.latency, without.latency) << c;
             EXPECT_EQ (withNaN.gainReductionDb, without.gainReductionDb) << c;
-            expectSameSamples (withNaN, without);
+            expectIdentical (withNaN.output, without.output, c.id);
         }
     }
 }
