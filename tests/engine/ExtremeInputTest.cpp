@@ -260,8 +260,13 @@ const char* describe (NaNArrives arrives)
 struct Rendered
 {
     juce::AudioBuffer<float> output;
-    int latency; // what the host was told after the NaN, once the message thread's timer ran
+    int latency; // what the host was told after the NaN (after the message thread's timer ran, when waited for)
     float gainReductionDb;
+
+    // What the parameter and the parameter tree hold after the NaN, before the sane value is
+    // sent again.
+    float normalisedValue;
+    float treeValue;
 };
 
 /** The tone through a processor set up by `setUp`, with a NaN sent to `id` (unless it never
@@ -287,7 +292,7 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
             static_cast<juce::AudioProcessorParameter&> (parameter).setValue (notANumber);
     };
 
-    Rendered rendered { tone (8 * block, harness.sampleRate), 0, 0.0f };
+    Rendered rendered { tone (8 * block, harness.sampleRate), 0, 0.0f, 0.0f, 0.0f };
     const auto blocks = [&] (int first, int count)
     {
         juce::AudioBuffer<float> part (rendered.output.getArrayOfWritePointers(), 2, first * block, count * block);
@@ -310,6 +315,8 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
 
     rendered.latency = harness.processor.getLatencySamples();
     rendered.gainReductionDb = harness.processor.gainReductionDb.get();
+    rendered.normalisedValue = parameter.getValue();
+    rendered.treeValue = harness.processor.getState().getRawParameterValue (id)->load();
 
     parameter.setValueNotifyingHost (sane);
     blocks (5, 3);
@@ -384,7 +391,9 @@ TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
         harness.set (c.id, c.value);
     };
 
-    const auto without = renderWithNaN (c.id, setUp, NaNArrives::never, NaNSent::notifyingHost, true);
+    // Only the oversampling factor changes the latency: only its rows wait for the report.
+    const auto waitForLatency = juce::String (c.id) == "oversampling";
+    const auto without = renderWithNaN (c.id, setUp, NaNArrives::never, NaNSent::notifyingHost, waitForLatency);
 
     for (auto arrives : { NaNArrives::beforeTheFirstBlock, NaNArrives::afterTwoBlocks })
     {
@@ -392,11 +401,13 @@ TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
         {
             SCOPED_TRACE (juce::String (describe (arrives))
                           + (sent == NaNSent::notifyingHost ? ", through setValueNotifyingHost" : ", through setValue"));
-            const auto withNaN = renderWithNaN (c.id, setUp, arrives, sent, true);
+            const auto withNaN = renderWithNaN (c.id, setUp, arrives, sent, waitForLatency);
 
             ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << c;
             EXPECT_EQ (withNaN.latency, without.latency) << c;
             EXPECT_EQ (withNaN.gainReductionDb, without.gainReductionDb) << c;
+            EXPECT_EQ (withNaN.normalisedValue, without.normalisedValue) << c;
+            EXPECT_EQ (withNaN.treeValue, without.treeValue) << c;
             expectIdentical (withNaN.output, without.output, c.id);
         }
     }
