@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -422,4 +423,78 @@ INSTANTIATE_TEST_SUITE_P (Road, NonNumberChoiceOrSwitch,
                                              SwitchCase { "stereoAutoGain", 1.0f, false },
                                              SwitchCase { "midAutoGain", 1.0f, true },
                                              SwitchCase { "sideAutoGain", 1.0f, true }));
+
+//==============================================================================
+/** A stepped parameter of each kind the framework has, on its own, standing where a NaN (read as
+    the first item, as off, or rounded to a number) would move it. The plug-in has no integer
+    parameter, but the framework's refusal of a NaN has to hold for it as well: its listeners are
+    not told of a NaN, so the parameter must not take one either. */
+struct SteppedCase
+{
+    const char* description;
+    std::function<std::unique_ptr<juce::RangedAudioParameter>()> make;
+};
+
+std::ostream& operator<< (std::ostream& os, const SteppedCase& c)
+{
+    return os << c.description;
+}
+
+class NonNumberSteppedParameter : public ::testing::TestWithParam<SteppedCase>
+{
+};
+
+TEST_P (NonNumberSteppedParameter, KeepsItsValueAndItsListenersHearNothing)
+{
+    struct CountingListener : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+
+        int changes = 0;
+    };
+
+    const auto& c = GetParam();
+
+    for (auto sent : { NaNSent::notifyingHost, NaNSent::bareSetValue })
+    {
+        SCOPED_TRACE (sent == NaNSent::notifyingHost ? "through setValueNotifyingHost" : "through setValue");
+        const auto parameter = c.make();
+        CountingListener listener;
+        parameter->addListener (&listener);
+        const auto before = parameter->getValue();
+
+        constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+
+        if (sent == NaNSent::notifyingHost)
+            parameter->setValueNotifyingHost (notANumber);
+        else
+            static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (notANumber);
+
+        EXPECT_EQ (parameter->getValue(), before) << c;
+        EXPECT_EQ (listener.changes, 0) << c;
+
+        // A number is taken, and heard.
+        const auto heardBefore = listener.changes;
+        parameter->setValueNotifyingHost (0.0f);
+        EXPECT_EQ (parameter->getValue(), 0.0f) << c;
+        EXPECT_EQ (listener.changes, heardBefore + 1) << c;
+
+        parameter->removeListener (&listener);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Framework, NonNumberSteppedParameter,
+    ::testing::Values (
+        SteppedCase { "choice at its third item",
+                      []
+                      {
+                          return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "choice", 1 }, "Choice",
+                                                                               juce::StringArray { "Off", "2x", "4x", "8x" }, 2);
+                      } },
+        SteppedCase { "switch on",
+                      [] { return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "switch", 1 }, "Switch", true); } },
+        SteppedCase { "integer at 7 of 1 to 10",
+                      [] { return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "integer", 1 }, "Integer", 1, 10, 7); } }));
 } // namespace
