@@ -31,11 +31,12 @@ set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 # share: a copy of the whole module is compiled in its place.
 set (KELVO_JUCE_MODULE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-choice-and-switch-parameters-keep-their-value-on-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-stepped-parameters-keep-their-value-on-nan.patch")
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp
     juce_audio_processors/utilities/juce_AudioParameterBool.cpp
+    juce_audio_processors/utilities/juce_AudioParameterInt.cpp
     juce_audio_processors/processors/juce_AudioProcessor.cpp)
 set (KELVO_PATCHED_JUCE_MODULE_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
 

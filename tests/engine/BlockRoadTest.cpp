@@ -7,6 +7,7 @@
 
 namespace
 {
+using kelvo::test::expectIdentical;
 using kelvo::test::makeSignal;
 using kelvo::test::makeSquarePattern;
 using kelvo::test::ProcessorHarness;
@@ -16,16 +17,6 @@ juce::AudioBuffer<float> noise (int numSamples, float amplitude, int seed = 1)
 {
     juce::Random random (seed);
     return makeSignal (numSamples, [&] (int, int) { return amplitude * (2.0f * random.nextFloat() - 1.0f); });
-}
-
-void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, const char* what)
-{
-    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < actual.getNumSamples(); ++i)
-            ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i))
-                << what << ": channel " << channel << " sample " << i;
 }
 
 /** Settings that keep a stage compressing hard, in "Log". */

@@ -137,7 +137,6 @@ struct LinStepCase
     const char* description;
     float attackMs, releaseMs;
     float levelDb; // of the step's side chain; the state stands between the two levels used
-    bool rising;
 };
 
 std::ostream& operator<< (std::ostream& os, const LinStepCase& c)
@@ -161,14 +160,14 @@ TEST_P (LinBallistics, RisingTakesTheAttackAndFallingTheReleaseCoefficient)
 
     // T -20 and R 4 with a hard knee: -5 dB reduces by 11.25 dB; -40 dB is below the threshold.
     const auto target = std::pow (10.0f, (c.levelDb > -20.0f ? (c.levelDb + 20.0f) * 0.75f : 0.0f) / 20.0f);
-    ASSERT_EQ (c.rising, target > start);
+    const auto rising = target > start;
 
     const auto attack = stage.compressor.attackCoefficient;
     const auto release = stage.compressor.releaseCoefficient;
     ASSERT_NE (attack, release);
 
-    const auto expected = c.rising ? attack : release;
-    const auto other = c.rising ? release : attack;
+    const auto expected = rising ? attack : release;
+    const auto other = rising ? release : attack;
     const auto state = stage.compressor.smoothedReduction;
 
     EXPECT_NEAR (state, expected * start + (1.0f - expected) * target, 1.0e-4f) << c;
@@ -177,10 +176,10 @@ TEST_P (LinBallistics, RisingTakesTheAttackAndFallingTheReleaseCoefficient)
 
 INSTANTIATE_TEST_SUITE_P (
     Compressor, LinBallistics,
-    ::testing::Values (LinStepCase { "rising, attack 1 ms, release 500 ms", 1.0f, 500.0f, -5.0f, true },
-                       LinStepCase { "rising, attack 500 ms, release 1 ms", 500.0f, 1.0f, -5.0f, true },
-                       LinStepCase { "falling, attack 1 ms, release 500 ms", 1.0f, 500.0f, -40.0f, false },
-                       LinStepCase { "falling, attack 500 ms, release 1 ms", 500.0f, 1.0f, -40.0f, false }));
+    ::testing::Values (LinStepCase { "rising, attack 1 ms, release 500 ms", 1.0f, 500.0f, -5.0f },
+                       LinStepCase { "rising, attack 500 ms, release 1 ms", 500.0f, 1.0f, -5.0f },
+                       LinStepCase { "falling, attack 1 ms, release 500 ms", 1.0f, 500.0f, -40.0f },
+                       LinStepCase { "falling, attack 500 ms, release 1 ms", 500.0f, 1.0f, -40.0f }));
 
 TEST (Compressor, AutomaticMakeUpHalvesTheReductionAtFullScale)
 {

@@ -13,10 +13,12 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace
 {
 using kelvo::test::allFinite;
+using kelvo::test::expectIdentical;
 using kelvo::test::makeSignal;
 using kelvo::test::ProcessorHarness;
 using kelvo::test::toDecibels;
@@ -259,8 +261,13 @@ const char* describe (NaNArrives arrives)
 struct Rendered
 {
     juce::AudioBuffer<float> output;
-    int latency; // what the host was told after the NaN, once the message thread's timer ran
+    int latency; // what the host was told after the NaN (after the message thread's timer ran, when waited for)
     float gainReductionDb;
+
+    // What the parameter and the parameter tree hold after the NaN, before the sane value is
+    // sent again.
+    float normalisedValue;
+    float treeValue;
 };
 
 /** The tone through a processor set up by `setUp`, with a NaN sent to `id` (unless it never
@@ -286,7 +293,7 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
             static_cast<juce::AudioProcessorParameter&> (parameter).setValue (notANumber);
     };
 
-    Rendered rendered { tone (8 * block, harness.sampleRate), 0, 0.0f };
+    Rendered rendered { tone (8 * block, harness.sampleRate), 0, 0.0f, 0.0f, 0.0f };
     const auto blocks = [&] (int first, int count)
     {
         juce::AudioBuffer<float> part (rendered.output.getArrayOfWritePointers(), 2, first * block, count * block);
@@ -309,18 +316,12 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
 
     rendered.latency = harness.processor.getLatencySamples();
     rendered.gainReductionDb = harness.processor.gainReductionDb.get();
+    rendered.normalisedValue = parameter.getValue();
+    rendered.treeValue = harness.processor.getState().getRawParameterValue (id)->load();
 
     parameter.setValueNotifyingHost (sane);
     blocks (5, 3);
     return rendered;
-}
-
-void expectSameSamples (const Rendered& actual, const Rendered& expected)
-{
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < expected.output.getNumSamples(); ++i)
-            ASSERT_EQ (actual.output.getSample (channel, i), expected.output.getSample (channel, i))
-                << "sample " << i << " of channel " << channel;
 }
 
 class NonNumberParameterValue : public ::testing::TestWithParam<const char*>
@@ -347,7 +348,7 @@ TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
         ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << id;
 
         // The road kept the last value it could use, so nothing changes at all.
-        expectSameSamples (withNaN, without);
+        expectIdentical (withNaN.output, without.output, id.toRawUTF8());
     }
 }
 
@@ -391,7 +392,9 @@ TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
         harness.set (c.id, c.value);
     };
 
-    const auto without = renderWithNaN (c.id, setUp, NaNArrives::never, NaNSent::notifyingHost, true);
+    // Only the oversampling factor changes the latency: only its rows wait for the report.
+    const auto waitForLatency = juce::String (c.id) == "oversampling";
+    const auto without = renderWithNaN (c.id, setUp, NaNArrives::never, NaNSent::notifyingHost, waitForLatency);
 
     for (auto arrives : { NaNArrives::beforeTheFirstBlock, NaNArrives::afterTwoBlocks })
     {
@@ -399,12 +402,14 @@ TEST_P (NonNumberChoiceOrSwitch, KeepsTheLastValueItsLatencyAndItsSound)
         {
             SCOPED_TRACE (juce::String (describe (arrives))
                           + (sent == NaNSent::notifyingHost ? ", through setValueNotifyingHost" : ", through setValue"));
-            const auto withNaN = renderWithNaN (c.id, setUp, arrives, sent, true);
+            const auto withNaN = renderWithNaN (c.id, setUp, arrives, sent, waitForLatency);
 
             ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << c;
             EXPECT_EQ (withNaN.latency, without.latency) << c;
             EXPECT_EQ (withNaN.gainReductionDb, without.gainReductionDb) << c;
-            expectSameSamples (withNaN, without);
+            EXPECT_EQ (withNaN.normalisedValue, without.normalisedValue) << c;
+            EXPECT_EQ (withNaN.treeValue, without.treeValue) << c;
+            expectIdentical (withNaN.output, without.output, c.id);
         }
     }
 }
@@ -418,4 +423,78 @@ INSTANTIATE_TEST_SUITE_P (Road, NonNumberChoiceOrSwitch,
                                              SwitchCase { "stereoAutoGain", 1.0f, false },
                                              SwitchCase { "midAutoGain", 1.0f, true },
                                              SwitchCase { "sideAutoGain", 1.0f, true }));
+
+//==============================================================================
+/** A stepped parameter of each kind the framework has, on its own, standing where a NaN (read as
+    the first item, as off, or rounded to a number) would move it. The plug-in has no integer
+    parameter, but the framework's refusal of a NaN has to hold for it as well: its listeners are
+    not told of a NaN, so the parameter must not take one either. */
+struct SteppedCase
+{
+    const char* description;
+    std::function<std::unique_ptr<juce::RangedAudioParameter>()> make;
+};
+
+std::ostream& operator<< (std::ostream& os, const SteppedCase& c)
+{
+    return os << c.description;
+}
+
+class NonNumberSteppedParameter : public ::testing::TestWithParam<SteppedCase>
+{
+};
+
+TEST_P (NonNumberSteppedParameter, KeepsItsValueAndItsListenersHearNothing)
+{
+    struct CountingListener : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool) override {}
+
+        int changes = 0;
+    };
+
+    const auto& c = GetParam();
+
+    for (auto sent : { NaNSent::notifyingHost, NaNSent::bareSetValue })
+    {
+        SCOPED_TRACE (sent == NaNSent::notifyingHost ? "through setValueNotifyingHost" : "through setValue");
+        const auto parameter = c.make();
+        CountingListener listener;
+        parameter->addListener (&listener);
+        const auto before = parameter->getValue();
+
+        constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
+
+        if (sent == NaNSent::notifyingHost)
+            parameter->setValueNotifyingHost (notANumber);
+        else
+            static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (notANumber);
+
+        EXPECT_EQ (parameter->getValue(), before) << c;
+        EXPECT_EQ (listener.changes, 0) << c;
+
+        // A number is taken, and heard.
+        const auto heardBefore = listener.changes;
+        parameter->setValueNotifyingHost (0.0f);
+        EXPECT_EQ (parameter->getValue(), 0.0f) << c;
+        EXPECT_EQ (listener.changes, heardBefore + 1) << c;
+
+        parameter->removeListener (&listener);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Framework, NonNumberSteppedParameter,
+    ::testing::Values (
+        SteppedCase { "choice at its third item",
+                      []
+                      {
+                          return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "choice", 1 }, "Choice",
+                                                                               juce::StringArray { "Off", "2x", "4x", "8x" }, 2);
+                      } },
+        SteppedCase { "switch on",
+                      [] { return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "switch", 1 }, "Switch", true); } },
+        SteppedCase { "integer at 7 of 1 to 10",
+                      [] { return std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "integer", 1 }, "Integer", 1, 10, 7); } }));
 } // namespace

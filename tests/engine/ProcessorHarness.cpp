@@ -56,4 +56,14 @@ double toDecibels (double gain)
     return 20.0 * std::log10 (gain);
 }
 
+void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, const char* what)
+{
+    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples()) << what;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < actual.getNumSamples(); ++i)
+            ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i))
+                << what << ": channel " << channel << " sample " << i;
+}
+
 } // namespace kelvo::test

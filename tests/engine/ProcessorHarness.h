@@ -37,4 +37,8 @@ juce::AudioBuffer<float> makeSquarePattern (int numSamples, float amplitude);
 /** Decibels of a linear value. */
 double toDecibels (double gain);
 
+/** Fails the test unless both stereo buffers have the same length and the very same samples;
+    `what` names the case in the message. */
+void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected, const char* what);
+
 } // namespace kelvo::test

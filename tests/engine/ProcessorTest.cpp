@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -427,8 +428,10 @@ struct StrayChildCase
     const char* type;
     bool afterAParamChild; // else the state has no "PARAM" child for the id at all
     double value;
-    bool refused;
     float used; // when taken: the value the parameter then uses
+
+    // A value that is not a finite number refuses the whole state.
+    bool refused() const { return ! std::isfinite (value); }
 };
 
 std::ostream& operator<< (std::ostream& os, const StrayChildCase& c)
@@ -436,13 +439,20 @@ std::ostream& operator<< (std::ostream& os, const StrayChildCase& c)
     return os << c.description;
 }
 
-/** The processor's state with a stray child for "stereoWet" holding the case's value. */
-juce::ValueTree stateWithStrayChild (PluginProcessor& processor, const StrayChildCase& c)
+/** A value of "stereoWet" that no case's stray child leads to. */
+constexpr double unusedValue = 0.5;
+
+/** The processor's state with a stray child for "stereoWet" holding the case's value, after a
+    "PARAM" child holding `paramChildValue` when the case has one. */
+juce::ValueTree stateWithStrayChild (PluginProcessor& processor, const StrayChildCase& c, double paramChildValue)
 {
     auto tree = processor.getState().copyState();
+    auto paramChild = tree.getChildWithProperty ("id", "stereoWet");
 
-    if (! c.afterAParamChild)
-        tree.removeChild (tree.getChildWithProperty ("id", "stereoWet"), nullptr);
+    if (c.afterAParamChild)
+        paramChild.setProperty ("value", paramChildValue, nullptr);
+    else
+        tree.removeChild (paramChild, nullptr);
 
     juce::ValueTree stray (c.type);
     stray.setProperty ("id", "stereoWet", nullptr).setProperty ("value", c.value, nullptr);
@@ -459,32 +469,44 @@ TEST_P (StrayParameterChild, IsRefusedOrClampedLikeAParamChild)
 {
     const auto& c = GetParam();
 
-    if (c.refused)
+    if (c.refused())
     {
         // A state that would change every parameter if it were taken.
         PluginProcessor other;
-        const auto bytes = bytesOf (stateWithStrayChild (other, c));
+        const auto bytes = bytesOf (stateWithStrayChild (other, c, unusedValue));
         expectUnchangedBy (bytes.getData(), static_cast<int> (bytes.getSize()));
         return;
     }
 
-    // The parameter already stands where the clamp puts it, as after any earlier use: the
-    // framework then sees no change and leaves the tree as it came.
-    PluginProcessor processor;
-    kelvo::test::setParameterValue (processor, "stereoWet", c.used);
-    const auto bytes = bytesOf (stateWithStrayChild (processor, c));
-    processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+    // A "PARAM" child before the stray one holds, in turn, the value the parameter already uses
+    // (the framework then sees no change and leaves the tree as it came, so the clamped value
+    // has to be written into the stray child before the framework reads it) and a value no case
+    // leads to (which the parameter would keep if the stray child were ignored). Without a
+    // "PARAM" child an ignored stray child would leave the parameter at its default, 1.
+    const auto paramChildValues = c.afterAParamChild ? std::vector<double> { c.used, unusedValue }
+                                                     : std::vector<double> { unusedValue };
 
-    EXPECT_FLOAT_EQ (processor.getState().getRawParameterValue ("stereoWet")->load(), c.used);
+    for (const auto paramChildValue : paramChildValues)
+    {
+        SCOPED_TRACE (c.afterAParamChild ? "PARAM child at " + juce::String (paramChildValue) : juce::String ("no PARAM child"));
 
-    const auto saved = stateOf (processor);
-    kelvo::test::expectStateHoldsEveryValueInUse (juce::ValueTree::readFromData (saved.getData(), saved.getSize()),
-                                                  processor);
+        // The parameter already stands where the clamp puts it, as after any earlier use.
+        PluginProcessor processor;
+        kelvo::test::setParameterValue (processor, "stereoWet", c.used);
+        const auto bytes = bytesOf (stateWithStrayChild (processor, c, paramChildValue));
+        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
 
-    // What was saved reads back as what was used.
-    PluginProcessor reopened;
-    reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    EXPECT_FLOAT_EQ (reopened.getState().getRawParameterValue ("stereoWet")->load(), c.used);
+        EXPECT_FLOAT_EQ (processor.getState().getRawParameterValue ("stereoWet")->load(), c.used) << c;
+
+        const auto saved = stateOf (processor);
+        kelvo::test::expectStateHoldsEveryValueInUse (juce::ValueTree::readFromData (saved.getData(), saved.getSize()),
+                                                      processor);
+
+        // What was saved reads back as what was used.
+        PluginProcessor reopened;
+        reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_FLOAT_EQ (reopened.getState().getRawParameterValue ("stereoWet")->load(), c.used) << c;
+    }
 }
 
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -492,13 +514,13 @@ constexpr auto infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P (
     Processor, StrayParameterChild,
-    ::testing::Values (StrayChildCase { "NaN in an X child, no PARAM child", "X", false, notANumber, true, 0.0f },
-                       StrayChildCase { "+inf in a lower-case param child", "param", false, infinity, true, 0.0f },
-                       StrayChildCase { "-inf in an X child", "X", false, -infinity, true, 0.0f },
-                       StrayChildCase { "NaN in an X child after a PARAM child", "X", true, notANumber, true, 0.0f },
-                       StrayChildCase { "1000 in an X child, no PARAM child", "X", false, 1000.0, false, 1.0f },
-                       StrayChildCase { "-5 in a PARAMETER child after a PARAM child", "PARAMETER", true, -5.0, false,
-                                        0.0f }));
+    ::testing::Values (StrayChildCase { "NaN in an X child, no PARAM child", "X", false, notANumber, 0.0f },
+                       StrayChildCase { "+inf in a lower-case param child", "param", false, infinity, 0.0f },
+                       StrayChildCase { "-inf in an X child", "X", false, -infinity, 0.0f },
+                       StrayChildCase { "NaN in an X child after a PARAM child", "X", true, notANumber, 0.0f },
+                       StrayChildCase { "-5 in an X child, no PARAM child", "X", false, -5.0, 0.0f },
+                       StrayChildCase { "1000 in an X child after a PARAM child", "X", true, 1000.0, 1.0f },
+                       StrayChildCase { "-5 in a PARAMETER child after a PARAM child", "PARAMETER", true, -5.0, 0.0f }));
 
 //==============================================================================
 /** A state in which one parameter's child has lost its value (one flipped bit in the property's
