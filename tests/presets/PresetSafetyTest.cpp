@@ -442,8 +442,8 @@ TEST_F (PresetStoreTest, AValueOutsideItsRangeIsClampedAndSavedClamped)
 
 //==============================================================================
 /** A preset element that carries a parameter's id without being a "PARAM" element. Loaded, it
-    becomes a child that the framework binds to the parameter all the same (the first child that
-    carries the id, so a "PARAM" element before it is the one used). */
+    becomes a child that the framework binds to the parameter all the same: it sets the parameter
+    from every child that carries the id, in order, so the last one gives the value used. */
 struct StrayPresetElementCase
 {
     const char* description;
@@ -519,7 +519,8 @@ TEST_P (StrayPresetElementOutOfRange, IsClampedLikeAParamElement)
     kelvo::test::expectStateHoldsEveryValueInUse (saved, *processor);
 }
 
-// stereoWet's default is 1: an element left unread would leave the parameter there.
+// stereoWet's default is 1: without a PARAM element, an element left unread would leave the
+// parameter there; one left unclamped would be saved out of range.
 INSTANTIATE_TEST_SUITE_P (
     Table, StrayPresetElementOutOfRange,
     ::testing::Values (StrayPresetElementCase { "1000 in an X element, no PARAM element", "X", false, "1000", 1.0f },
