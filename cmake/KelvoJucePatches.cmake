@@ -16,7 +16,8 @@ set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/05-lv2-maintainer-mailbox.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/07-plugin-message-thread-idle-pause.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/08-vst3-run-loop-of-each-window.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/10-plugin-wrappers-read-the-latency-without-a-data-race.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/10-plugin-wrappers-read-the-latency-without-a-data-race.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/11-vst3-restarts-from-a-message-of-the-controller.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES

@@ -8,6 +8,8 @@
 
 #include "resources/KelvoBinaryData.h"
 
+#include <type_traits>
+
 namespace
 {
     /** The road works on the first two channels of every block, whatever the host's layout. */
@@ -54,7 +56,10 @@ namespace
         it a private base. */
     juce::Timer& flushTimerOf (juce::AudioProcessorValueTreeState& state) noexcept
     {
-        // The one cast the language lets reach a private base.
+        // The one cast the language lets reach a private base. Were the base ever dropped, the
+        // cast would quietly reinterpret the tree as a timer: the check makes that a build error.
+        static_assert (std::is_base_of_v<juce::Timer, juce::AudioProcessorValueTreeState>,
+                       "the parameter tree no longer flushes on a timer of its own");
         return (juce::Timer&) state;
     }
 
@@ -355,25 +360,23 @@ void PluginProcessor::reportLatency()
 }
 
 PluginProcessor::LatencyReporter::LatencyReporter (PluginProcessor& ownerToReport)
-    : owner (&ownerToReport)
+    : gate (std::make_shared<Gate> (ownerToReport))
 {
     startTimer (50);
 }
 
 void PluginProcessor::LatencyReporter::retire (std::unique_ptr<LatencyReporter> reporter)
 {
-    {
-        const std::lock_guard<std::mutex> lock (reporter->reporting);
-        reporter->owner = nullptr;
-    }
-
-    reporter->stopTimer();
-
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
-    // On the message thread no callback can be on its way, and without a message manager no
-    // timer runs: the reporter goes at once.
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    // Without a message manager no timer runs.
+    const auto onMessageThread = messageManager == nullptr || messageManager->isThisTheMessageThread();
+    reporter->gate->close (! onMessageThread);
+    reporter->stopTimer();
+
+    // On the message thread no other callback can be on its way, and one under way (the host
+    // destroying the plug-in from inside a report) no longer touches the reporter: it goes at once.
+    if (onMessageThread)
         return;
 
     // The timer thread may have picked the timer just before it stopped, and the message thread
@@ -385,10 +388,44 @@ void PluginProcessor::LatencyReporter::retire (std::unique_ptr<LatencyReporter> 
 
 void PluginProcessor::LatencyReporter::timerCallback()
 {
-    const std::lock_guard<std::mutex> lock (reporting);
+    // The report may end with the reporter deleted (a host that removes the plug-in when it
+    // hears of the new latency): from here on only this reference to the gate is used.
+    const auto keptGate = gate;
+
+    if (auto* processor = keptGate->enter())
+    {
+        processor->reportLatency();
+        keptGate->leave();
+    }
+}
+
+PluginProcessor* PluginProcessor::LatencyReporter::Gate::enter()
+{
+    const std::lock_guard<std::mutex> counting (lock);
 
     if (owner != nullptr)
-        owner->reportLatency();
+        ++reportsUnderWay;
+
+    return owner;
+}
+
+void PluginProcessor::LatencyReporter::Gate::leave()
+{
+    {
+        const std::lock_guard<std::mutex> counting (lock);
+        --reportsUnderWay;
+    }
+
+    reportEnded.notify_all();
+}
+
+void PluginProcessor::LatencyReporter::Gate::close (bool waitForReportsUnderWay)
+{
+    std::unique_lock<std::mutex> counting (lock);
+    owner = nullptr;
+
+    if (waitForReportsUnderWay)
+        reportEnded.wait (counting, [this] { return reportsUnderWay == 0; });
 }
 
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -3,6 +3,7 @@
 #include "KelvoCompressorDSP.h"
 #include "KelvoEffectProcessor.h"
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -122,24 +123,50 @@ private:
 
         A host may destroy the processor on a thread of its own while the message thread runs
         the timer (the LV2 wrapper on Linux does), and stopping a juce::Timer does not wait for a
-        callback that is already running or about to run. So the processor detaches from the
-        reporter first, which waits for a report in progress, and the reporter itself is deleted
-        on the message thread, after any callback already on its way. */
+        callback that is already running or about to run. So the processor closes the reporter's
+        gate first: a destruction off the message thread waits for a report under way to end,
+        which it can do, since telling the processor's listeners does not call the host there (the
+        VST3 wrapper tells its host from a message of its own; the LV2 wrapper keeps a copy). A
+        destruction on the message thread waits for nothing: there a report is either not running
+        or is the one the host destroys the plug-in from, which then touches nothing more. No lock
+        is held across a report, and the reporter itself is deleted where no callback of its timer
+        can still be running. */
     class LatencyReporter : private juce::Timer
     {
     public:
         explicit LatencyReporter (PluginProcessor& ownerToReport);
 
-        /** Ends every report to the processor, returning once none is running, and has the
-            reporter deleted where no callback of its timer can still be running. Any thread. */
+        /** Ends every report to the processor and has the reporter deleted where no callback of
+            its timer can still be running. Any thread; see the class comment for what it waits
+            for. */
         static void retire (std::unique_ptr<LatencyReporter> reporter);
 
     private:
+        /** Lets reports through to the processor until closed. Shared with each report under
+            way, so that a report the reporter is deleted under still has it. */
+        class Gate
+        {
+        public:
+            explicit Gate (PluginProcessor& ownerToReport) : owner (&ownerToReport) {}
+
+            /** The processor, counted as being reported to; null once closed. */
+            PluginProcessor* enter();
+            void leave();
+
+            /** No report starts after this; with `waitForReportsUnderWay`, returns once the
+                reports already under way have ended. */
+            void close (bool waitForReportsUnderWay);
+
+        private:
+            std::mutex lock; // held only to count, never across a report
+            std::condition_variable reportEnded;
+            PluginProcessor* owner;
+            int reportsUnderWay = 0;
+        };
+
         void timerCallback() override;
 
-        /** Held for each whole report, so that detaching waits for one in progress. */
-        std::mutex reporting;
-        PluginProcessor* owner;
+        std::shared_ptr<Gate> gate;
     };
 
     std::unique_ptr<LatencyReporter> latencyReporter;

@@ -391,4 +391,43 @@ TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReport
     EXPECT_EQ (reportsCaught.load(), rounds);
     EXPECT_EQ (destructionsThatWaited.load(), rounds);
 }
+
+/** Stands in for a host that removes the plug-in as soon as it hears of a new latency: it
+    destroys the processor from inside the report, on the message thread, as a host may from
+    inside the call the wrapper makes to tell it. */
+class RemovingHost : public juce::AudioProcessorListener
+{
+public:
+    explicit RemovingHost (std::unique_ptr<PluginProcessor>& processorToRemove) : processor (processorToRemove) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (! details.latencyChanged || processor == nullptr)
+            return;
+
+        processor->removeListener (this);
+        processor.reset();
+    }
+
+    std::unique_ptr<PluginProcessor>& processor;
+};
+
+TEST (ProcessorLifetime, AHostDestroyingTheProcessorFromInsideALatencyReportEndsIt)
+{
+    auto processor = std::make_unique<PluginProcessor>();
+    RemovingHost host (processor);
+    processor->addListener (&host);
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+
+    // A factor with a latency: the message thread's next report tells the host, which destroys
+    // the processor there and then. Had the report held anything the destruction needs, the
+    // message thread would hang here (and a report going on in the destroyed processor ends the
+    // run under the sanitizers).
+    kelvo::test::setParameterValue (*processor, "oversampling", 1.0f);
+    kelvo::test::runMessageLoopUntil ([&] { return processor == nullptr; }, 10000);
+    EXPECT_EQ (processor, nullptr);
+}
 } // namespace

@@ -1,0 +1,116 @@
+// The built VST3 bundle in a host of the test's own that misbehaves when the plug-in tells it of a
+// new latency: one host waits in restartComponent for the thread that is destroying the plug-in,
+// the other destroys the plug-in from inside restartComponent. Neither may hang.
+//
+// No window is open, so the plug-in's framework runs its timers, its latency report among them,
+// on a message thread of its own; restartComponent comes on that thread, while the test's thread
+// plays the host's UI thread. That message thread belongs to the components: a second instance
+// keeps it running while the first one's component is gone.
+
+#include "Vst3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace
+{
+using kelvo::test::vst3::BundleModule;
+using kelvo::test::vst3::Instance;
+namespace Vst = Steinberg::Vst;
+
+/** Waits on this thread until `isDone`, up to the ceiling, which only turns a hang into a failure. */
+bool waitUntil (const std::function<bool()>& isDone, int ceilingMilliseconds = 10000)
+{
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds (ceilingMilliseconds);
+
+    while (! isDone() && std::chrono::steady_clock::now() < giveUpAt)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    return isDone();
+}
+
+bool isLatencyRestart (Steinberg::int32 flags)
+{
+    return (flags & Vst::kLatencyChanged) != 0;
+}
+
+class Vst3LatencyReport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (module.factory != nullptr);
+        instance = std::make_unique<Instance> (*module.factory);
+        keepsTheMessageThreadRunning = std::make_unique<Instance> (*module.factory);
+        ASSERT_TRUE (instance->isReady());
+        ASSERT_TRUE (keepsTheMessageThreadRunning->isReady());
+
+        // A host takes the component away first; the controller then holds the last reference to
+        // the processor, and terminating it destroys the processor on the calling thread.
+        instance->releaseComponent();
+    }
+
+    /** An oversampling with a latency: the plug-in's timer sees it and reports. */
+    void chooseAnOversamplingWithALatency()
+    {
+        instance->setFromHost ("oversampling", 1.0 / 3.0);
+    }
+
+    BundleModule module;
+    std::unique_ptr<Instance> instance;
+    std::unique_ptr<Instance> keepsTheMessageThreadRunning;
+};
+} // namespace
+
+TEST_F (Vst3LatencyReport, AHostWaitingInRestartForTheThreadDestroyingThePlugInDoesNotHang)
+{
+    std::atomic<bool> restartEntered { false };
+    std::atomic<bool> destroyed { false };
+    std::atomic<bool> waitedInVain { false };
+    std::atomic<bool> restartReturned { false };
+
+    instance->handler.onRestart = [&] (Steinberg::int32 flags)
+    {
+        if (! isLatencyRestart (flags) || restartEntered.exchange (true))
+            return;
+
+        // As a host that hands the call to its UI thread and waits for it, while that thread is
+        // destroying the plug-in.
+        waitedInVain = ! waitUntil ([&] { return destroyed.load(); });
+        restartReturned = true;
+    };
+
+    chooseAnOversamplingWithALatency();
+    ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
+
+    // This thread destroys the plug-in while the host waits in restartComponent.
+    instance->controller->terminate();
+    destroyed = true;
+
+    ASSERT_TRUE (waitUntil ([&] { return restartReturned.load(); }));
+    EXPECT_FALSE (waitedInVain) << "the destruction waited for the host, which waited for the destruction";
+}
+
+TEST_F (Vst3LatencyReport, AHostDestroyingThePlugInFromInsideRestartDoesNotHang)
+{
+    std::atomic<bool> destroyedFromRestart { false };
+
+    instance->handler.onRestart = [&] (Steinberg::int32 flags)
+    {
+        if (! isLatencyRestart (flags) || destroyedFromRestart)
+            return;
+
+        // As a host that removes the plug-in as soon as it hears of the new latency.
+        instance->controller->terminate();
+        destroyedFromRestart = true;
+    };
+
+    chooseAnOversamplingWithALatency();
+    EXPECT_TRUE (waitUntil ([&] { return destroyedFromRestart.load(); }))
+        << "the plug-in's message thread hung in the destruction";
+}
