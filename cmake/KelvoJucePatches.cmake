@@ -17,7 +17,8 @@ set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/07-plugin-message-thread-idle-pause.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/08-vst3-run-loop-of-each-window.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/10-plugin-wrappers-read-the-latency-without-a-data-race.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/11-vst3-restarts-from-a-message-of-the-controller.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/11-vst3-restarts-from-a-message-of-the-controller.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/12-a-refused-nan-leaves-the-hosts-view-at-the-kept-value.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES
@@ -32,12 +33,13 @@ set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 # share: a copy of the whole module is compiled in its place.
 set (KELVO_JUCE_MODULE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-stepped-parameters-keep-their-value-on-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-parameters-keep-their-value-on-nan.patch")
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp
     juce_audio_processors/utilities/juce_AudioParameterBool.cpp
     juce_audio_processors/utilities/juce_AudioParameterInt.cpp
+    juce_audio_processors/utilities/juce_AudioParameterFloat.cpp
     juce_audio_processors/processors/juce_AudioProcessor.cpp)
 set (KELVO_PATCHED_JUCE_MODULE_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
 

@@ -12,4 +12,12 @@ inline const char* const parameterIds[] = {
     "sideMakeUp", "sideWet", "sideAutoGain", "sideSidechain", "outGain"
 };
 
+/** The ids of the float parameters, in the same order: every one but the choices and switches. */
+inline const char* const floatParameterIds[] = {
+    "inGain", "stereoThreshold", "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease", "stereoMakeUp",
+    "stereoWet", "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack", "midRelease", "midMakeUp",
+    "midWet", "midSidechain", "sideThreshold", "sideRatio", "sideKnee", "sideAttack", "sideRelease", "sideMakeUp",
+    "sideWet", "sideSidechain", "outGain"
+};
+
 } // namespace kelvo::test

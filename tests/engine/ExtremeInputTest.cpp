@@ -4,6 +4,7 @@
 
 #include "MessageLoop.h"
 #include "ParameterChange.h"
+#include "ParameterIds.h"
 #include "ProcessorHarness.h"
 #include "realtime/HostSimulation.h"
 
@@ -328,9 +329,9 @@ class NonNumberParameterValue : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
+TEST_P (NonNumberParameterValue, LeavesTheParameterWhereItWasAndNeverReachesTheRoad)
 {
-    // A host may send a NaN as a parameter's normalised value; the parameter keeps it.
+    // A host may send a NaN as a parameter's normalised value.
     const juce::String id (GetParam());
     const auto setUp = [&] (ProcessorHarness& harness)
     {
@@ -342,22 +343,25 @@ TEST_P (NonNumberParameterValue, NeverReachesTheRoadAndASaneValueIsUsedAgain)
 
     for (auto arrives : { NaNArrives::beforeTheFirstBlock, NaNArrives::afterTwoBlocks })
     {
-        SCOPED_TRACE (describe (arrives));
-        const auto withNaN = renderWithNaN (id, setUp, arrives);
+        for (auto sent : { NaNSent::notifyingHost, NaNSent::bareSetValue })
+        {
+            SCOPED_TRACE (juce::String (describe (arrives))
+                          + (sent == NaNSent::notifyingHost ? ", through setValueNotifyingHost" : ", through setValue"));
+            const auto withNaN = renderWithNaN (id, setUp, arrives, sent);
 
-        ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << id;
+            ASSERT_TRUE (allFinite (withNaN.output, withNaN.output.getNumSamples())) << id;
 
-        // The road kept the last value it could use, so nothing changes at all.
-        expectIdentical (withNaN.output, without.output, id.toRawUTF8());
+            // The parameter and the tree keep the value they had, so nothing changes at all.
+            EXPECT_EQ (withNaN.normalisedValue, without.normalisedValue) << id;
+            EXPECT_EQ (withNaN.treeValue, without.treeValue) << id;
+            expectIdentical (withNaN.output, without.output, id.toRawUTF8());
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Road, NonNumberParameterValue,
-    ::testing::Values ("inGain", "outGain", "stereoThreshold", "stereoRatio", "stereoKnee", "stereoAttack", "stereoRelease",
-                       "stereoMakeUp", "stereoWet", "stereoSidechain", "midThreshold", "midRatio", "midKnee", "midAttack",
-                       "midRelease", "midMakeUp", "midWet", "midSidechain", "sideThreshold", "sideRatio", "sideKnee",
-                       "sideAttack", "sideRelease", "sideMakeUp", "sideWet", "sideSidechain"),
+    ::testing::ValuesIn (kelvo::test::floatParameterIds),
     [] (const ::testing::TestParamInfo<const char*>& id) { return std::string (id.param); });
 
 //==============================================================================

@@ -582,20 +582,22 @@ INSTANTIATE_TEST_SUITE_P (
                        ValuelessCase { "child missing, parameter at its default", true, true },
                        ValuelessCase { "child missing, parameter elsewhere", true, false }));
 
-TEST_F (ProcessorState, AValueAHostSentAsNaNIsSavedAsItsDefaultSoTheStateReadsBack)
+TEST_F (ProcessorState, AValueAHostSentAsNaNLeavesTheParameterAndTheSavedStateWhereTheyWere)
 {
-    // The framework hands a host's NaN to the parameter and on to the tree; a state holding it
-    // would be refused when the project is opened again.
+    // A state holding a NaN would be refused when the project is opened again, and the sound
+    // would change with a reloaded project were the saved value another than the one in use.
     auto& ratio = *original.getState().getParameter ("midRatio");
+    ratio.setValueNotifyingHost (ratio.convertTo0to1 (4.0f));
     ratio.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ (ratio.convertFrom0to1 (ratio.getValue()), 4.0f);
 
     const auto saved = stateOf (original);
     const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_FLOAT_EQ (static_cast<float> (tree.getChildWithProperty ("id", "midRatio").getProperty ("value")), 1.0f);
+    EXPECT_FLOAT_EQ (static_cast<float> (tree.getChildWithProperty ("id", "midRatio").getProperty ("value")), 4.0f);
 
     PluginProcessor restored;
     restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
     EXPECT_EQ (restored.getState().state.getProperty ("presetName").toString(), juce::String ("My Preset"));
-    EXPECT_EQ (valuesOf (restored).at ("stereoWet"), valuesOf (original).at ("stereoWet"));
+    EXPECT_EQ (valuesOf (restored), valuesOf (original));
 }
 } // namespace

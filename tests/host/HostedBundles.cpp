@@ -147,6 +147,14 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
         return { 0.0f, 9.0f, 0.01f };
     if (id.endsWith ("Attack") || id.endsWith ("Release"))
         return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
+    if (id.endsWith ("Gain") && ! id.endsWith ("AutoGain"))
+        return skewedRange (0.0f, 4.0f, 0.01f, 1.0f);
+    if (id.endsWith ("MakeUp"))
+        return { 1.0f, 31.622776f, 0.01f };
+    if (id.endsWith ("Wet"))
+        return { 0.0f, 1.0f, 0.01f };
+    if (id.endsWith ("Sidechain"))
+        return skewedRange (20.0f, 350.0f, 0.1f, 200.0f);
     if (id == "curve")
         return { 0.0f, 1.0f, 1.0f };
     if (id == "oversampling")
