@@ -101,18 +101,9 @@ namespace
         });
     }
 
-    /** Whether every name (of a type or a property) and every text in the tree is valid UTF-8. */
-    bool holdsOnlyValidText (const juce::var& value)
-    {
-        if (value.isString())
-            return isValidUtf8 (value.toString());
-
-        if (const auto* elements = value.getArray())
-            return std::all_of (elements->begin(), elements->end(), [] (const juce::var& v) { return holdsOnlyValidText (v); });
-
-        return true;
-    }
-
+    /** Whether every name (of a type or a property) and every text in the tree is valid UTF-8.
+        A binary state's stream check has seen to that already; a preset's parser keeps a name or
+        a text as the bytes it finds. */
     bool holdsOnlyValidText (const juce::ValueTree& tree)
     {
         if (! isValidUtf8 (tree.getType().toString()))
@@ -121,8 +112,9 @@ namespace
         for (int i = 0; i < tree.getNumProperties(); ++i)
         {
             const auto name = tree.getPropertyName (i);
+            const auto& value = tree.getProperty (name);
 
-            if (! isValidUtf8 (name.toString()) || ! holdsOnlyValidText (tree.getProperty (name)))
+            if (! isValidUtf8 (name.toString()) || (value.isString() && ! isValidUtf8 (value.toString())))
                 return false;
         }
 
