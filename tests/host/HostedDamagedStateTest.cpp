@@ -196,8 +196,13 @@ juce::MemoryBlock damagedPluginState (const DamageCase& c)
     auto state = processor.getState().copyState();
     state.setProperty ("presetName", "My Preset", nullptr);
 
+    // Removed first: setProperty keeps a value within a double's epsilon of the new one.
     for (const auto& [id, value] : c.values)
-        state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+    {
+        auto child = state.getChildWithProperty ("id", id);
+        child.removeProperty ("value", nullptr);
+        child.setProperty ("value", value, nullptr);
+    }
 
     const auto bytes = bytesOf (state);
 
@@ -266,6 +271,8 @@ const DamageCase damageCases[] = {
       { { "stereoRatio", 10.0 } } },
     { "make-up 1.0029, between two steps", { { "stereoMakeUp", 1.0029 } }, nullptr, 0, "", true,
       { { "stereoMakeUp", 1.0 } } },
+    { "a switch at 1e-19, within a double's epsilon of its step", { { "midSideProcess", 1.0e-19 } }, nullptr, 0, "",
+      true, { { "midSideProcess", 0.0 } } },
 };
 
 INSTANTIATE_TEST_SUITE_P (Bundles, DamagedState,
