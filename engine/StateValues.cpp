@@ -54,10 +54,14 @@ namespace
         holding it reads back as itself. */
     float valueInUse (const Parameter& parameter, double stored)
     {
+        // Our parameters settle after one snap; the bound only keeps a range whose rounding went
+        // back and forth from looping.
+        constexpr int maximumSnaps = 8;
+
         const auto& range = parameter.getNormalisableRange();
         auto value = static_cast<float> (juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), stored));
 
-        for (int round = 0; round < 8; ++round)
+        for (int snap = 0; snap < maximumSnaps; ++snap)
         {
             const auto snapped = parameter.convertFrom0to1 (parameter.convertTo0to1 (value));
 
