@@ -458,7 +458,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= 0 || ! qo::isCompleteValueTreeStream (data, static_cast<size_t> (sizeInBytes)))
+    if (sizeInBytes <= 0 || ! qo::isReadableValueTreeStream (data, static_cast<size_t> (sizeInBytes)))
         return;
 
     auto tree = juce::ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));

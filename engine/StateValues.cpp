@@ -1,5 +1,9 @@
 #include "StateValues.h"
 
+#include "Utf8Check.h"
+#include "ValueTreeStreamCheck.h"
+
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -44,16 +48,101 @@ namespace
         return allFinite;
     }
 
-    void clampValuesIntoRange (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+    /** The value a parameter uses once the framework has set it from a stored value: clamped into
+        its range and snapped to its steps. The framework stores what the parameter hands back,
+        which is snapped again; the value is taken to where that stops changing, so that a state
+        holding it reads back as itself. */
+    float valueInUse (const Parameter& parameter, double stored)
+    {
+        // Our parameters settle after one snap; the bound only keeps a range whose rounding went
+        // back and forth from looping.
+        constexpr int maximumSnaps = 8;
+
+        const auto& range = parameter.getNormalisableRange();
+        auto value = static_cast<float> (juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), stored));
+
+        for (int snap = 0; snap < maximumSnaps; ++snap)
+        {
+            const auto snapped = parameter.convertFrom0to1 (parameter.convertTo0to1 (value));
+
+            if (snapped == value)
+                break;
+
+            value = snapped;
+        }
+
+        return value;
+    }
+
+    /** Whether a stored value can stay as it is written: a number or a text within the range that
+        the framework reads (as a float, the way it compares the tree with the parameter) as the
+        value in use. Presets store their values as text, and a value left alone keeps that form. */
+    bool holdsValueAsWritten (const juce::var& stored, const Parameter& parameter, float inUse)
+    {
+        const auto& range = parameter.getNormalisableRange();
+        const auto number = static_cast<double> (stored);
+        const auto isNumberOrText = stored.isInt() || stored.isInt64() || stored.isDouble() || stored.isBool() || stored.isString();
+
+        return isNumberOrText && number >= range.start && number <= range.end && static_cast<float> (number) == inUse;
+    }
+
+    /** Makes every child hold the value its parameter will use. The framework writes a value back
+        only when the parameter moves: a value between two steps, or outside the range, would
+        otherwise stay in the tree while the parameter uses another, and be saved that way. */
+    void storeValuesInUse (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
     {
         forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
         {
-            const auto& range = parameter.getNormalisableRange();
-            const auto clamped = juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value);
+            const auto inUse = valueInUse (parameter, value);
 
-            if (clamped != value)
-                child.setProperty (valueProperty, clamped, nullptr);
+            if (holdsValueAsWritten (child.getProperty (valueProperty), parameter, inUse))
+                return;
+
+            // Removed first: setProperty keeps the old value when the two are within a double's
+            // epsilon of each other, which a tiny value off its step (1e-19 for 0) is.
+            child.removeProperty (valueProperty, nullptr);
+            child.setProperty (valueProperty, static_cast<double> (inUse), nullptr);
         });
+    }
+
+    /** Whether every name (of a type or a property) and every text in the tree is valid UTF-8.
+        A binary state's stream check has seen to that already; a preset's parser keeps a name or
+        a text as the bytes it finds. */
+    bool holdsOnlyValidText (const juce::ValueTree& tree)
+    {
+        if (! isValidUtf8 (tree.getType().toString()))
+            return false;
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName (i);
+            const auto& value = tree.getProperty (name);
+
+            if (! isValidUtf8 (name.toString()) || (value.isString() && ! isValidUtf8 (value.toString())))
+                return false;
+        }
+
+        return std::all_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return holdsOnlyValidText (child); });
+    }
+
+    juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
+    {
+        juce::MemoryOutputStream stream;
+        tree.writeToStream (stream);
+        return stream.getMemoryBlock();
+    }
+
+    /** Whether the tree, saved, reads back as itself and is saved again as the same bytes: what a
+        fresh instance does with the plug-in's next save. */
+    bool survivesBinaryRoundTrip (const juce::ValueTree& tree)
+    {
+        const auto saved = binaryOf (tree);
+
+        if (! isReadableValueTreeStream (saved.getData(), saved.getSize()))
+            return false;
+
+        const auto reread = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+        return reread.isEquivalentTo (tree) && binaryOf (reread) == saved;
     }
 
     /** Without a value in the tree the framework sets the parameter to its default but writes
@@ -94,11 +183,17 @@ float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
 
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
-    if (! allValuesFinite (state, parameters))
+    if (! holdsOnlyValidText (state) || ! allValuesFinite (state, parameters))
         return false;
 
-    clampValuesIntoRange (state, parameters);
-    giveEveryParameterAValue (state, parameters);
+    auto prepared = state.createCopy();
+    giveEveryParameterAValue (prepared, parameters);
+    storeValuesInUse (prepared, parameters);
+
+    if (! survivesBinaryRoundTrip (prepared))
+        return false;
+
+    state = prepared;
     return true;
 }
 

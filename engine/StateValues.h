@@ -9,16 +9,20 @@ namespace qo
 float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept;
 
 /** Readies a state tree from outside (a host's project, a preset file) to replace the parameter
-    tree. The framework binds a parameter to every child that carries its id, whatever the
-    child's type, so every such child counts here.
+    tree, so that the plug-in's next save reads back, in a fresh instance, as the same values and
+    is saved there again as the same bytes. The framework binds a parameter to every child that
+    carries its id, whatever the child's type, so every such child counts here.
 
-    Refuses the tree (returns false and leaves it untouched) when any such child holds a value
-    that is not a finite number: the framework would hand a NaN or an infinity to the parameter
-    as it is, and every later block would compute with it. Otherwise the tree is made to hold
-    the values the parameters will use, so that the next save writes them (the framework sets the
-    parameters but leaves the tree as it came): a value outside its parameter's range is clamped
-    into the range, and a parameter whose child has no value, or that has no child at all, gets
-    its default, which is what the framework gives it. */
+    Refuses the tree (returns false and leaves it untouched) when a type name, a property name or
+    a text in it is not valid UTF-8 (the framework would save the tree as bytes it cannot read
+    back, or as other text), or when a child holds a value that is not a finite number (the
+    framework would hand a NaN or an infinity to the parameter as it is, and every later block
+    would compute with it). Otherwise the tree is made to hold the values the parameters will use,
+    since the framework sets the parameters but writes back only what moves them: a value outside
+    its parameter's range is clamped into the range, a value between two steps is snapped, and a
+    parameter whose child has no value, or that has no child at all, gets its default, which is
+    what the framework gives it. A tree that even then would not be saved as bytes that read back
+    as itself is refused as well. */
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters);
 
 /** Readies a copy of the parameter tree to be saved: a value that is not a finite number (what a

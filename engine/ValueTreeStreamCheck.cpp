@@ -1,5 +1,7 @@
 #include "ValueTreeStreamCheck.h"
 
+#include "Utf8Check.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -115,6 +117,7 @@ namespace
             return readCompressedInt (count) && count >= 0 && static_cast<size_t> (count) <= remaining();
         }
 
+        /** A type or property name. */
         bool readNonEmptyString()
         {
             const auto* start = bytes + position;
@@ -123,7 +126,29 @@ namespace
             if (terminator == nullptr || terminator == start)
                 return false;
 
-            position += static_cast<size_t> (terminator - start) + 1;
+            const auto length = static_cast<size_t> (terminator - start);
+
+            if (! isValidUtf8 (start, length))
+                return false;
+
+            position += length + 1;
+            return true;
+        }
+
+        /** A string value's bytes: its text is what comes before the first NUL, if any. */
+        bool readText (size_t numBytes)
+        {
+            if (numBytes > remaining())
+                return false;
+
+            const auto* start = bytes + position;
+            const auto* terminator = static_cast<const uint8_t*> (std::memchr (start, 0, numBytes));
+            const auto textLength = terminator != nullptr ? static_cast<size_t> (terminator - start) : numBytes;
+
+            if (! isValidUtf8 (start, textLength))
+                return false;
+
+            position += numBytes;
             return true;
         }
 
@@ -152,7 +177,7 @@ namespace
                 case boolTrueMarker:
                 case boolFalseMarker: return true;
                 case arrayMarker: return readArray (depth);
-                case stringMarker:
+                case stringMarker: return readText (payloadBytes);
                 case binaryMarker:
                 default: return skip (payloadBytes);
             }
@@ -178,7 +203,7 @@ namespace
     };
 } // namespace
 
-bool isCompleteValueTreeStream (const void* data, size_t numBytes)
+bool isReadableValueTreeStream (const void* data, size_t numBytes)
 {
     StreamWalker walker (data, numBytes);
     return walker.readTree (0) && walker.isExhausted();

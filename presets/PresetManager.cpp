@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 
 #include "engine/StateValues.h"
+#include "engine/Utf8Check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -201,7 +202,9 @@ PresetManager::~PresetManager() = default;
 
 bool PresetManager::isValidPresetName (const juce::String& name)
 {
-    if (name.trim().isEmpty() || name == "." || name == "..")
+    // A name that is not UTF-8 (a file's, from the folder) would become the state's preset name,
+    // and a state holding it is refused when the project is opened again.
+    if (! qo::isValidUtf8 (name) || name.trim().isEmpty() || name == "." || name == "..")
         return false;
 
     for (auto p = name.getCharPointer(); ! p.isEmpty();)

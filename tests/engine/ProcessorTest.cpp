@@ -418,6 +418,31 @@ INSTANTIATE_TEST_SUITE_P (Processor, OutOfRangeStateValue,
                                              OutOfRangeCase { "oversampling", 7.0, 3.0f },
                                              OutOfRangeCase { "midSideMode", -2.0, 0.0f }));
 
+TEST (Processor, AValueStoredAsNeitherNumberNorTextIsSavedAsTheNumberInUse)
+{
+    // The framework reads each of these as 0, a step of the knee's range.
+    juce::Array<juce::var> elements { 5.0, "x" };
+    const juce::var stored[] = { juce::var(), juce::var (juce::MemoryBlock ("ab", 2)), juce::var (elements) };
+
+    for (const auto& value : stored)
+    {
+        PluginProcessor processor;
+        kelvo::test::setParameterValue (processor, "stereoKnee", 3.0f);
+        auto tree = processor.getState().copyState();
+        tree.getChildWithProperty ("id", "stereoKnee").setProperty ("value", value, nullptr);
+        const auto bytes = bytesOf (tree);
+        processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto savedValue = juce::ValueTree::readFromData (saved.getData(), saved.getSize())
+                                    .getChildWithProperty ("id", "stereoKnee")
+                                    .getProperty ("value");
+        EXPECT_TRUE (savedValue.isDouble()) << value.toString();
+        EXPECT_EQ (static_cast<double> (savedValue), 0.0) << value.toString();
+    }
+}
+
 //==============================================================================
 /** A child that carries a parameter's id without being a "PARAM" child. The framework binds the
     parameter to it all the same (to the last child with the id, whatever its type), so its value

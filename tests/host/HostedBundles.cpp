@@ -4,6 +4,7 @@
 #include "engine/PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
@@ -44,6 +45,9 @@ namespace
 
         return ranges;
     }
+
+    /** What precedes the plug-in's state text in an LV2 host's saved state. */
+    constexpr const char* lv2StateTextKey = "StateString> \"";
 } // namespace
 
 juce::String hostIdFor (Format kind, const juce::String& id)
@@ -145,6 +149,8 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
         return skewedRange (1.0f, 31.0f, 0.01f, 10.0f);
     if (id.endsWith ("Knee"))
         return { 0.0f, 9.0f, 0.01f };
+    if (id.endsWith ("MakeUp"))
+        return { 1.0f, std::pow (10.0f, 1.5f), 0.01f };
     if (id.endsWith ("Attack") || id.endsWith ("Release"))
         return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
     if (id.endsWith ("Gain") && ! id.endsWith ("AutoGain"))
@@ -164,11 +170,10 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
     return {};
 }
 
-juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState)
+juce::String pluginStateText (Format kind, const juce::MemoryBlock& hostState)
 {
-    // Both hosts keep the plug-in's state as the framework's base64 text ("<byte count>.<digits>"):
-    // a VST3 host in the IComponent element of its XML, an LV2 host as the StateString property
-    // of its description of the plug-in.
+    // A VST3 host keeps the text in the IComponent element of its XML, an LV2 host as the
+    // StateString property of its description of the plug-in.
     juce::String text;
 
     if (kind == Format::vst3)
@@ -179,14 +184,68 @@ juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& ho
     }
     else
     {
-        text = hostState.toString().fromFirstOccurrenceOf ("StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        text = hostState.toString().fromFirstOccurrenceOf (lv2StateTextKey, false, false).upToFirstOccurrenceOf ("\"", false, false);
     }
 
+    if (text.isEmpty())
+        ADD_FAILURE() << "no plug-in state in the " << kind << " host's state";
+
+    return text;
+}
+
+juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hostState, const juce::MemoryBlock& text)
+{
+    if (kind == Format::vst3)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+        if (xml == nullptr)
+        {
+            ADD_FAILURE() << "the VST3 host's state is not its XML";
+            return {};
+        }
+
+        xml->deleteAllChildElementsWithTagName ("IComponent");
+        xml->createNewChildElement ("IComponent")->addTextElement (text.toString());
+        juce::MemoryBlock replaced;
+        juce::AudioProcessor::copyXmlToBinary (*xml, replaced);
+        return replaced;
+    }
+
+    // Spliced as bytes: the text may be damaged into anything.
+    const std::string saved (static_cast<const char*> (hostState.getData()), hostState.getSize());
+    const std::string key (lv2StateTextKey);
+    const auto start = saved.find (key);
+    const auto end = start == std::string::npos ? start : saved.find ('"', start + key.size());
+
+    if (end == std::string::npos)
+    {
+        ADD_FAILURE() << "no state text in the LV2 host's state";
+        return {};
+    }
+
+    juce::MemoryBlock replaced (saved.data(), start + key.size());
+    replaced.append (text.getData(), text.getSize());
+    replaced.append (saved.data() + end, saved.size() - end);
+    return replaced;
+}
+
+juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hostState, const juce::String& text)
+{
+    return withPluginStateText (kind, hostState, juce::MemoryBlock (text.toRawUTF8(), std::strlen (text.toRawUTF8())));
+}
+
+juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState)
+{
+    const auto text = pluginStateText (kind, hostState);
     juce::MemoryBlock pluginState;
 
-    if (text.isEmpty() || ! pluginState.fromBase64Encoding (text))
+    if (text.isEmpty())
+        return {};
+
+    if (! pluginState.fromBase64Encoding (text))
     {
-        ADD_FAILURE() << "no plug-in state in the " << kind << " host's state";
+        ADD_FAILURE() << "the " << kind << " host's state text is not base64: " << text;
         return {};
     }
 

@@ -55,6 +55,15 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
     invalid tree (and a failed test) when there is none. */
 juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState);
 
+/** The text in which a host's saved state of that format keeps the plug-in's part: the framework's
+    base64 ("<byte count>.<digits>"); empty (and a failed test) when there is none. */
+juce::String pluginStateText (Format kind, const juce::MemoryBlock& hostState);
+
+/** A host's saved state of that format as `hostState`, with `text` in place of the plug-in's part
+    (for LV2 its bytes as they are, whatever they hold). */
+juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hostState, const juce::MemoryBlock& text);
+juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hostState, const juce::String& text);
+
 /** A hosted parameter's value in the plug-in's own units: an LV2 host's value spans the range of
     the bundle's description, a VST3 host's is the plug-in's own normalised value. */
 float hostedValueInPluginUnits (Format kind, const juce::String& id, const juce::AudioProcessorParameter& hosted);

@@ -108,15 +108,8 @@ protected:
             return state;
         }
 
-        const auto saved = hostState().toString();
-        const juce::String key ("StateString> \"");
-        const auto start = saved.indexOf (key) + key.length();
-        const auto end = saved.indexOfChar (start, '"');
-        EXPECT_GT (start, key.length()) << "no state text in the LV2 host's state";
-
-        const auto text = stateText.isNotEmpty() ? stateText : pluginState.toBase64Encoding();
-        const auto replaced = saved.substring (0, start) + text + saved.substring (end);
-        return { replaced.toRawUTF8(), replaced.getNumBytesAsUTF8() };
+        return kelvo::test::withPluginStateText (GetParam(), hostState(),
+                                                 stateText.isNotEmpty() ? stateText : pluginState.toBase64Encoding());
     }
 
     void restore (const juce::MemoryBlock& state)

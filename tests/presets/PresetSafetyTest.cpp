@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P (
                        RefusedNameCase { "a C1 control character",
                                          juce::String (juce::CharPointer_UTF8 ("a\xc2\x85" "b")) },
                        RefusedNameCase { "a NUL before a path", nameFromBytes ("\0../../x", 8) },
+                       RefusedNameCase { "an encoded surrogate, not UTF-8", nameFromBytes ("a\xed\xa0\x80", 4) },
                        RefusedNameCase { "a single dot", "." },
                        RefusedNameCase { "two dots", ".." },
                        RefusedNameCase { "300 characters", juce::String::repeatedString ("x", 300) },
