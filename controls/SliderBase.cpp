@@ -37,12 +37,9 @@ void SliderBase::endOpenDrag()
     // The framework keeps its drag to itself and ends it on a release, whatever the event says.
     const auto now = juce::Time::getCurrentTime();
     const juce::MouseEvent release (juce::Desktop::getInstance().getMainMouseSource(), {}, {},
-                                    juce::MouseInputSource::defaultPressure,
-                                    juce::MouseInputSource::defaultOrientation,
-                                    juce::MouseInputSource::defaultRotation,
-                                    juce::MouseInputSource::defaultTiltX,
-                                    juce::MouseInputSource::defaultTiltY,
-                                    this, this, now, {}, now, 1, false);
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                    juce::MouseInputSource::defaultTiltY, this, this, now, {}, now, 1, false);
     juce::Slider::mouseUp (release);
 }
 

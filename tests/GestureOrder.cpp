@@ -12,7 +12,9 @@ namespace
 
         for (const auto& step : steps)
         {
-            const auto* kind = step.kind == GestureStep::Kind::begin ? "begin " : step.kind == GestureStep::Kind::end ? "end " : "change ";
+            const auto* kind = step.kind == GestureStep::Kind::begin ? "begin "
+                               : step.kind == GestureStep::Kind::end ? "end "
+                                                                     : "change ";
             words.add (kind + step.id);
         }
 

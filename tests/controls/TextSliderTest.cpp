@@ -57,6 +57,16 @@ namespace
             window->click (window->centreOf (label));
         }
 
+        /** A knee text slider at 3.25 in the open window, being edited. */
+        TextSlider& startEditingKnee (juce::Rectangle<int> bounds)
+        {
+            setParameterValue (processor, knee, 3.25f);
+            auto& label = addLabel (knee, bounds);
+            openWindow();
+            startEditing (label);
+            return label;
+        }
+
         void pressReturn() { window->pressKey (juce::KeyPress (juce::KeyPress::returnKey)); }
         void pressEscape() { window->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)); }
 
@@ -285,10 +295,7 @@ INSTANTIATE_TEST_SUITE_P (Restrictions, TextSliderTyping,
 
 TEST_P (TextSliderEnding, TypedTextIsAppliedUnlessEscaped)
 {
-    setParameterValue (processor, knee, 3.25f);
-    auto& label = addLabel (knee, { 10, 10, 140, 26 });
-    openWindow();
-    startEditing (label);
+    auto& label = startEditingKnee ({ 10, 10, 140, 26 });
     ASSERT_NE (popup(), nullptr);
     window->type ("6.5");
 
@@ -443,10 +450,7 @@ TEST_F (TextSliderTest, MovingOrResizingTheLabelWhileEditingTakesThePopupAlong)
 
 TEST_F (TextSliderTest, DraggingThePopupFaderKeepsTheEditOpenAndTheTextFollows)
 {
-    setParameterValue (processor, knee, 3.25f);
-    auto& label = addLabel (knee, { 100, 150, 140, 26 });
-    openWindow();
-    startEditing (label);
+    auto& label = startEditingKnee ({ 100, 150, 140, 26 });
     window->type ("1");
     ASSERT_NE (popup(), nullptr);
     auto& fader = *popup()->getChildComponent (0);
@@ -475,10 +479,7 @@ TEST_F (TextSliderTest, DraggingThePopupFaderKeepsTheEditOpenAndTheTextFollows)
 // gesture, which ends at the release, rather than beginning a second one inside it.
 TEST_F (TextSliderTest, ReturnWhileThePopupFaderIsHeldSetsTheValueInsideTheFadersGesture)
 {
-    setParameterValue (processor, knee, 3.25f);
-    auto& label = addLabel (knee, { 100, 150, 140, 26 });
-    openWindow();
-    startEditing (label);
+    startEditingKnee ({ 100, 150, 140, 26 });
     ASSERT_NE (popup(), nullptr);
     auto& fader = *popup()->getChildComponent (0);
     GestureLog log (processor, { knee });

@@ -74,8 +74,9 @@ const ControlOf padDot = [] (PluginEditor& editor) -> juce::Component& {
 class WindowInput
 {
 public:
-    WindowInput (ScreenPointer& screenPointer, const OpenWindow& openWindow, PluginEditor& editorLayout, PluginProcessor& values)
-        : pointer (screenPointer), window (openWindow), layout (editorLayout), reference (values)
+    WindowInput (ScreenPointer& screenPointer, const OpenWindow& openWindow, PluginEditor& editorLayout,
+                 PluginProcessor& values) :
+        pointer (screenPointer), window (openWindow), layout (editorLayout), reference (values)
     {
     }
 
@@ -176,9 +177,9 @@ std::vector<GestureStep> stepsOf (const std::vector<Edit>& edits)
 
     for (const auto& edit : edits)
     {
-        const auto kind = edit.kind == Edit::Kind::begin  ? GestureStep::Kind::begin
+        const auto kind = edit.kind == Edit::Kind::begin ? GestureStep::Kind::begin
                           : edit.kind == Edit::Kind::end ? GestureStep::Kind::end
-                                                          : GestureStep::Kind::change;
+                                                         : GestureStep::Kind::change;
         steps.push_back ({ kind, juce::String (edit.id) });
     }
 
