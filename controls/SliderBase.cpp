@@ -106,8 +106,8 @@ void SliderBase::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
     if (! e.mods.isCtrlDown())
         return;
 
-    // The framework's step is a gesture of its own, already ended; the fine correction follows
-    // as another, so that the host hears of both values inside one.
+    // The framework's step is a gesture of its own, already ended by now; the fine correction
+    // follows as another, so that the host hears of each value inside a gesture.
     const auto ratio = static_cast<double> (normalDragDistance) / static_cast<double> (fineDragDistance);
     const auto after = getValue();
     setValueInGesture ((after - before) * ratio + before);
