@@ -6,7 +6,7 @@ HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& apvts, c
 {
     setSliderStyle (juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, *this);
+    attachTo (apvts, parameterID);
     setLookAndFeel (&lookAndFeel);
 }
 

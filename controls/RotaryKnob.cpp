@@ -42,7 +42,7 @@ RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& apvts, const juce::S
     lookAndFeel.setFilmstrip (type, type == Medium);
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, *this);
+    attachTo (apvts, parameterID);
     setLookAndFeel (&lookAndFeel);
 }
 

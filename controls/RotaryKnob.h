@@ -66,7 +66,6 @@ public:
     static juce::Image scaledFilmstripFor (Type type, juce::Rectangle<int> frameSize);
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     RotaryLookAndFeel lookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryKnob)

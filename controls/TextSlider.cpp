@@ -87,9 +87,9 @@ void TextSlider::editorAboutToBeHidden (juce::TextEditor* textEditor)
     closePopup();
 
     // The text editor is already detached, so this is the text that ends the edit: the typed text,
-    // or after Escape the text shown before.
-    const auto value = slider.getValueFromText (getText (true));
-    slider.setValue (value, juce::sendNotificationAsync);
+    // or after Escape the text shown before. The value is one whole gesture, set at once so that
+    // the parameter takes it inside.
+    slider.setValueInGesture (slider.getValueFromText (getText (true)));
 
     // The framework leaves the typed text on the label, and when the value does not change no
     // notification comes to replace it; so the value text is always shown again once the edit

@@ -8,7 +8,7 @@ ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& apvts, con
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, *this);
+    attachTo (apvts, parameterID);
     setLookAndFeel (&lookAndFeel);
 }
 

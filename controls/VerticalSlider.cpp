@@ -6,7 +6,7 @@ VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& apvts, Type,
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (apvts, parameterID, *this);
+    attachTo (apvts, parameterID);
     setLookAndFeel (&lookAndFeel);
 
     // The fader sits over a meter: a stray click there must not change the gain.

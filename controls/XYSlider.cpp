@@ -70,6 +70,9 @@ XYSlider::Dot::Dot (XYSlider& pad, juce::AudioProcessorValueTreeState& apvts, co
 
 XYSlider::Dot::~Dot()
 {
+    // The window can close in the middle of a drag: the gestures end while the attachments are
+    // still there to tell the parameters.
+    endGestures();
     xSlider->removeListener (this);
     ySlider->removeListener (this);
 }
@@ -79,9 +82,27 @@ float XYSlider::Dot::proportionOf (const juce::RangedAudioParameter& parameter, 
     return parameter.getNormalisableRange().convertTo0to1 (static_cast<float> (slider.getValue()));
 }
 
-void XYSlider::Dot::setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion)
+void XYSlider::Dot::setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion,
+                                   Gesture& gesture)
 {
-    slider.setValue (parameter.getNormalisableRange().convertFrom0to1 (proportion), juce::sendNotificationAsync);
+    // The slider's range is the parameter's, so this is the value the slider takes.
+    const auto& range = parameter.getNormalisableRange();
+    const auto value = static_cast<double> (range.snapToLegalValue (range.convertFrom0to1 (proportion)));
+
+    if (value == slider.getValue())
+        return;
+
+    if (gesture == nullptr)
+        gesture = std::make_unique<juce::Slider::ScopedDragNotification> (slider);
+
+    // At once, so that the parameter takes it inside the gesture, which a release may end next.
+    slider.setValue (value, juce::sendNotificationSync);
+}
+
+void XYSlider::Dot::endGestures()
+{
+    xGesture.reset();
+    yGesture.reset();
 }
 
 void XYSlider::Dot::updatePositionFromSliderValue()
@@ -116,6 +137,9 @@ void XYSlider::Dot::mouseDown (const juce::MouseEvent&)
     thresholdAtDragStart = proportionOf (*xParam, *xSlider);
     ratioAtDragStart = juce::jlimit (0.0f, 1.0f, proportionOf (*yParam, *ySlider));
     lastDragMovement = {};
+
+    // A drag whose release never came here ends before the next one begins.
+    endGestures();
 }
 
 void XYSlider::Dot::mouseDrag (const juce::MouseEvent& e)
@@ -130,12 +154,17 @@ void XYSlider::Dot::mouseDrag (const juce::MouseEvent& e)
     // Each value is sent only when the pointer moved along its axis: sending an unmoved one
     // would put it through the proportion and back, which need not give it exactly.
     if (movement.x != lastDragMovement.x)
-        setProportion (*xSlider, *xParam, thresholdProportionAfter (movement.x));
+        setProportion (*xSlider, *xParam, thresholdProportionAfter (movement.x), xGesture);
 
     if (movement.y != lastDragMovement.y)
-        setProportion (*ySlider, *yParam, ratioProportionAfter (movement.y));
+        setProportion (*ySlider, *yParam, ratioProportionAfter (movement.y), yGesture);
 
     lastDragMovement = movement;
+}
+
+void XYSlider::Dot::mouseUp (const juce::MouseEvent&)
+{
+    endGestures();
 }
 
 void XYSlider::Dot::paint (juce::Graphics& g)

@@ -6,7 +6,8 @@
     dot sits on the rising diagonal at the threshold; a line runs to it from the bottom-left
     corner and a ray leaves it at an angle set by the ratio, 45 degrees up at the lowest ratio
     and level at the highest. Dragging the dot sideways sets the threshold, moving the pointer up
-    or down during the drag sets the ratio. Message thread only. */
+    or down during the drag sets the ratio. Each parameter the drag moves hears of it inside a
+    change gesture, from its first change to the release. Message thread only. */
 class XYSlider : public juce::Component
 {
 public:
@@ -27,6 +28,7 @@ public:
 
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
         void paint (juce::Graphics& g) override;
         void parentSizeChanged() override;
 
@@ -44,8 +46,17 @@ public:
         static constexpr float verticalDragScale = 0.05f;
 
     private:
+        using Gesture = std::unique_ptr<juce::Slider::ScopedDragNotification>;
+
         static float proportionOf (const juce::RangedAudioParameter& parameter, const juce::Slider& slider);
-        static void setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion);
+
+        /** Sets the carrier's value at once, beginning the drag's gesture of its parameter first
+            if this is the drag's first change of it. */
+        static void setProportion (juce::Slider& slider, const juce::RangedAudioParameter& parameter, float proportion,
+                                   Gesture& gesture);
+
+        /** Ends the drag's gestures, each begun only by a change. */
+        void endGestures();
 
         /** The threshold's proportion after the pointer moved `movement` px sideways since the
             mouse went down, clamped to [0, 1]. */
@@ -68,6 +79,8 @@ public:
         juce::RangedAudioParameter* yParam;
         std::unique_ptr<juce::Slider> ySlider;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> yAttachment;
+        Gesture xGesture;
+        Gesture yGesture;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Dot)
     };

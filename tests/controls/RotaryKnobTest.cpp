@@ -372,11 +372,13 @@ namespace
     };
 } // namespace
 
-TEST_P (RotaryKnobWheel, StepsTheParameter)
+// Each value a notch sends is a whole gesture of its own: with Ctrl the fine correction follows
+// the framework's full step as a second one, not after the first has ended.
+TEST_P (RotaryKnobWheel, StepsTheParameterEachValueInAGestureOfItsOwn)
 {
     const auto& param = GetParam();
     host.set (threshold, param.start);
-    ParameterValueLog log (parameterOf (host.processor, threshold));
+    GestureLog log (host.processor, { threshold });
 
     window->wheel (centre(), param.deltaY, param.keys);
     window->settle();
@@ -385,12 +387,16 @@ TEST_P (RotaryKnobWheel, StepsTheParameter)
 
     for (size_t i = 0; i < log.values.size(); ++i)
         EXPECT_NEAR (log.values[i], param.parameterValues[i], 0.006f) << "value " << i;
+
+    const auto changed = log.values.empty() ? juce::StringArray() : juce::StringArray (threshold);
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, changed));
+    EXPECT_EQ (log.beginsOf (threshold), static_cast<int> (log.values.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P (TableOfSteps, RotaryKnobWheel, ::testing::ValuesIn (wheelCases),
                           CaseName {});
 
-TEST_F (RotaryKnobInteraction, CtrlWheelSendsTheFullStepAtOnceAndTheFineValueLater)
+TEST_F (RotaryKnobInteraction, CtrlWheelSendsTheFineValueAtOnce)
 {
     host.set (threshold, -20.0f);
     window->moveTo (centre(), juce::ModifierKeys::ctrlModifier);
@@ -401,12 +407,29 @@ TEST_F (RotaryKnobInteraction, CtrlWheelSendsTheFullStepAtOnceAndTheFineValueLat
     window->getPeer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, centre(),
                                         juce::Time::currentTimeMillis() + 10000, notch);
 
-    // The knob already holds the fine value; the parameter hears of it only later.
-    EXPECT_NEAR (knob.getValue(), -19.0, 0.006);
-    EXPECT_NEAR (host.valueOf (threshold), -14.0f, 0.006f);
-
-    window->settle();
+    // Before any message runs, the parameter holds the fine value: a value sent later would
+    // reach the host after its gesture had ended.
     expectThreshold (-19.0f);
+}
+
+// The window can close while a knob is held: no release comes, and the drag's gesture still
+// ends while the parameter can be told.
+TEST_F (RotaryKnobInteraction, ADragOpenWhenTheKnobGoesEndsItsGesture)
+{
+    host.set (threshold, -20.0f);
+    auto held = std::make_unique<RotaryKnob> (host.state(), threshold, RotaryKnob::Big);
+    stage.place (*held, { 200, 300, 67, 67 });
+    GestureLog log (host.processor, { threshold });
+
+    const auto start = window->centreOf (*held);
+    window->press (start);
+    window->dragTo (start + juce::Point<float> (0.0f, 30.0f));
+    ASSERT_EQ (log.beginsOf (threshold), 1);
+
+    held.reset();
+
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, { threshold }));
+    window->release (start);
 }
 
 namespace

@@ -57,6 +57,16 @@ namespace
             window->click (window->centreOf (label));
         }
 
+        /** A knee text slider at 3.25 in the open window, being edited. */
+        TextSlider& startEditingKnee (juce::Rectangle<int> bounds)
+        {
+            setParameterValue (processor, knee, 3.25f);
+            auto& label = addLabel (knee, bounds);
+            openWindow();
+            startEditing (label);
+            return label;
+        }
+
         void pressReturn() { window->pressKey (juce::KeyPress (juce::KeyPress::returnKey)); }
         void pressEscape() { window->pressKey (juce::KeyPress (juce::KeyPress::escapeKey)); }
 
@@ -285,10 +295,7 @@ INSTANTIATE_TEST_SUITE_P (Restrictions, TextSliderTyping,
 
 TEST_P (TextSliderEnding, TypedTextIsAppliedUnlessEscaped)
 {
-    setParameterValue (processor, knee, 3.25f);
-    auto& label = addLabel (knee, { 10, 10, 140, 26 });
-    openWindow();
-    startEditing (label);
+    auto& label = startEditingKnee ({ 10, 10, 140, 26 });
     ASSERT_NE (popup(), nullptr);
     window->type ("6.5");
 
@@ -317,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P (Endings, TextSliderEnding,
                                              EndingCase { Ending::escapeKey, 3.25f }));
 
 // After every edit the label shows the parameter's own text, also when the typed value, once
-// limited and snapped, is the value the parameter already holds.
+// limited and snapped, is the value the parameter already holds. A new value reaches the
+// parameter as one whole gesture; an unchanged one sends nothing.
 TEST_P (TextSliderEdit, AfterReturnTheLabelShowsTheParametersText)
 {
     const auto& edit = GetParam();
@@ -326,7 +334,13 @@ TEST_P (TextSliderEdit, AfterReturnTheLabelShowsTheParametersText)
     openWindow();
     startEditing (label);
     window->type (edit.typed);
+    GestureLog log (processor, { edit.id });
     pressReturn();
+
+    const auto changes = edit.after != edit.before;
+    EXPECT_EQ (log.beginsOf (edit.id), changes ? 1 : 0);
+    EXPECT_EQ (log.values.size(), changes ? 1u : 0u);
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, changes ? juce::StringArray (edit.id) : juce::StringArray()));
     window->settle();
 
     EXPECT_FLOAT_EQ (valueOf (processor, edit.id), edit.after);
@@ -436,10 +450,7 @@ TEST_F (TextSliderTest, MovingOrResizingTheLabelWhileEditingTakesThePopupAlong)
 
 TEST_F (TextSliderTest, DraggingThePopupFaderKeepsTheEditOpenAndTheTextFollows)
 {
-    setParameterValue (processor, knee, 3.25f);
-    auto& label = addLabel (knee, { 100, 150, 140, 26 });
-    openWindow();
-    startEditing (label);
+    auto& label = startEditingKnee ({ 100, 150, 140, 26 });
     window->type ("1");
     ASSERT_NE (popup(), nullptr);
     auto& fader = *popup()->getChildComponent (0);
@@ -462,6 +473,31 @@ TEST_F (TextSliderTest, DraggingThePopupFaderKeepsTheEditOpenAndTheTextFollows)
     window->settle();
     EXPECT_FLOAT_EQ (valueOf (processor, knee), 7.2f);
     EXPECT_EQ (label.getText(), textOf (processor, knee));
+}
+
+// The edit can end while the pop-up's fader is held: the typed value then joins the fader's open
+// gesture, which ends at the release, rather than beginning a second one inside it.
+TEST_F (TextSliderTest, ReturnWhileThePopupFaderIsHeldSetsTheValueInsideTheFadersGesture)
+{
+    startEditingKnee ({ 100, 150, 140, 26 });
+    ASSERT_NE (popup(), nullptr);
+    auto& fader = *popup()->getChildComponent (0);
+    GestureLog log (processor, { knee });
+
+    const auto held = window->toWindow (fader, { 17.0f, 5.0f });
+    window->press (held);
+    ASSERT_EQ (log.beginsOf (knee), 1);
+
+    // The fader has written its value into the text: a new one replaces it all.
+    window->pressKey (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+    window->type ("6");
+    pressReturn();
+    window->release (held);
+    window->settle();
+
+    EXPECT_FLOAT_EQ (valueOf (processor, knee), 6.0f);
+    EXPECT_EQ (log.beginsOf (knee), 1);
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, { knee }));
 }
 
 TEST_F (TextSliderTest, WithoutAPluginEditorTheTextIsEditedWithoutPopup)

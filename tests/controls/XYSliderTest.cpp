@@ -1,6 +1,7 @@
 // The transfer-curve pad: where the dot, the line and the ray are drawn for threshold and ratio,
 // and the drag of the dot through a real window.
 
+#include "ControlStage.h"
 #include "NamedCases.h"
 #include "ParameterReading.h"
 #include "ShownValue.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -450,6 +452,74 @@ TEST_F (XYSliderDrag, APadFollowsTheDragOfAnotherPadOnTheSameParameters)
     EXPECT_EQ (dotOf (other).getPosition(), dotOf (pad).getPosition());
     EXPECT_FLOAT_EQ (dotOf (other).getNormalisedY(), dotOf (pad).getNormalisedY());
     EXPECT_GT (valueOf (processor, ratio), 10.0f);
+}
+
+struct GestureCase
+{
+    std::string name;
+    juce::Point<float> drag;
+    juce::StringArray moved; // the parameters the drag changes
+};
+
+void PrintTo (const GestureCase& c, std::ostream* os) { *os << c.name; }
+
+class XYSliderGesture : public XYSliderDrag, public ::testing::WithParamInterface<GestureCase>
+{
+};
+
+// Each parameter the drag moves hears of it inside one gesture, open from before its first
+// change until the release; a parameter the drag leaves hears nothing.
+TEST_P (XYSliderGesture, EachMovedParameterChangesInsideOneGestureThatEndsAtTheRelease)
+{
+    const auto& gesture = GetParam();
+    GestureLog log (processor, { threshold, ratio });
+
+    pressOnDot();
+    dragBy (gesture.drag, 10);
+
+    const auto anyEnded = std::any_of (log.steps.begin(), log.steps.end(),
+                                       [] (const GestureStep& step) { return step.kind == GestureStep::Kind::end; });
+    EXPECT_FALSE (anyEnded) << "a gesture ended before the release";
+
+    release();
+
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, gesture.moved));
+
+    for (const auto* id : { threshold, ratio })
+        EXPECT_EQ (log.beginsOf (id), gesture.moved.contains (id) ? 1 : 0) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (Drags, XYSliderGesture,
+                          ::testing::Values (GestureCase { "Sideways", { 40.0f, 0.0f }, { threshold } },
+                                             GestureCase { "Up", { 0.0f, -60.0f }, { ratio } },
+                                             GestureCase { "Diagonal", { -30.0f, 40.0f }, { threshold, ratio } },
+                                             GestureCase { "ClickOnly", { 0.0f, 0.0f }, {} }),
+                          CaseName {});
+
+// The window can close in the middle of a drag: no release reaches the dot then, and the
+// gestures it began still end, while the parameters can be told.
+TEST (XYSliderDestroyedMidDrag, EndsTheGesturesItBegan)
+{
+    PluginProcessor processor;
+    setParameterValue (processor, threshold, -20.0f);
+    setParameterValue (processor, ratio, 10.0f);
+    auto pad = std::make_unique<XYSlider> (processor.getState(), threshold, ratio);
+    ControlStage stage (400, 300);
+    stage.place (*pad, { 100, 50, padWidth, padHeight });
+    TestWindow window (stage);
+    GestureLog log (processor, { threshold, ratio });
+
+    const auto start = window.centreOf (dotOf (*pad));
+    window.press (start);
+    window.dragTo (start + juce::Point<float> (20.0f, -30.0f));
+    window.dragTo (start + juce::Point<float> (30.0f, -50.0f));
+    ASSERT_EQ (log.beginsOf (threshold), 1);
+    ASSERT_EQ (log.beginsOf (ratio), 1);
+
+    pad.reset();
+
+    EXPECT_TRUE (changesLieInsideGestures (log.steps, { threshold, ratio }));
+    window.release (start);
 }
 
 } // namespace kelvo::test
