@@ -197,6 +197,23 @@ bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTr
     return true;
 }
 
+std::vector<juce::RangedAudioParameter*> parametersMovedBy (juce::ValueTree prepared,
+                                                            juce::AudioProcessorValueTreeState& parameters)
+{
+    std::vector<juce::RangedAudioParameter*> moved;
+
+    forEachParameterValue (prepared, parameters, [&] (juce::ValueTree&, Parameter& parameter, double value)
+    {
+        // As the framework compares: the value in float against the one the parameter stands at.
+        const auto differs = static_cast<float> (value) != parameters.getRawParameterValue (parameter.paramID)->load();
+
+        if (differs && std::find (moved.begin(), moved.end(), &parameter) == moved.end())
+            moved.push_back (&parameter);
+    });
+
+    return moved;
+}
+
 void prepareStateForSaving (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
     forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <vector>
+
 namespace qo
 {
 
@@ -24,6 +26,12 @@ float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept;
     what the framework gives it. A tree that even then would not be saved as bytes that read back
     as itself is refused as well. */
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters);
+
+/** The parameters whose value replacing the parameter tree with `prepared` (a tree that
+    prepareStateForRestore took) moves: the framework sets a parameter from each child that
+    carries its id, in turn, and a value equal to the one in use leaves it alone. */
+std::vector<juce::RangedAudioParameter*> parametersMovedBy (juce::ValueTree prepared,
+                                                            juce::AudioProcessorValueTreeState& parameters);
 
 /** Readies a copy of the parameter tree to be saved: a value that is not a finite number (what a
     host's NaN leaves in the tree) is stored as the parameter's default, so that the plug-in never

@@ -280,7 +280,17 @@ void PresetManager::loadPreset (const PresetRef& preset)
     if (! newState.hasType (apvts.state.getType()) || ! qo::prepareStateForRestore (newState, apvts))
         return;
 
+    // A preset is the user's change: the host hears of each value it moves inside a change
+    // gesture, as it does for a control moved in the window.
+    const auto moved = qo::parametersMovedBy (newState, apvts);
+
+    for (auto* parameter : moved)
+        parameter->beginChangeGesture();
+
     apvts.replaceState (newState);
+
+    for (auto* parameter : moved)
+        parameter->endChangeGesture();
 
     currentOrigin = preset.isFactory ? Origin::factory : Origin::user;
     currentPreset = preset.name;

@@ -64,6 +64,7 @@ ControlOf editorsOwn (std::unique_ptr<Control> PluginEditor::*control)
 }
 
 const ControlOf curveMenu = [] (PluginEditor& editor) -> juce::Component& { return editor.curveBox; };
+const ControlOf nextPresetButton = [] (PluginEditor& editor) -> juce::Component& { return editor.topPanel.presetBox->nextButton; };
 
 /** The pad's dot: its one child. */
 const ControlOf padDot = [] (PluginEditor& editor) -> juce::Component& {
@@ -343,6 +344,10 @@ const ControlInput everyControl[] = {
     { "CtrlWheel", { "stereoRatio" }, {}, [] (WindowInput& w) { w.wheelWithCtrl (panel (&CompressorGUI::ratioKnob), 1); } },
     { "DoubleClickReset", { "stereoThreshold" }, { { "stereoThreshold", 0.5f } },
       [] (WindowInput& w) { w.doubleClick (panel (&CompressorGUI::thresholdKnob)); } },
+    // From no preset, the first of the list: the factory preset "Bass", which moves every
+    // section's settings away from the defaults.
+    { "NextPresetButton", { "stereoThreshold", "stereoRatio", "midAttack", "sideKnee" }, {},
+      [] (WindowInput& w) { w.click (nextPresetButton); } },
 };
 
 INSTANTIATE_TEST_SUITE_P (Vst3, EveryControl, ::testing::ValuesIn (everyControl), CaseName {});

@@ -1,4 +1,6 @@
+#include "ParameterIds.h"
 #include "PresetStoreFixture.h"
+#include "controls/ParameterReading.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +317,61 @@ TEST_F (PresetStoreTest, ParametersWithoutAChildInThePresetReturnToTheirDefaults
     EXPECT_EQ (parameters().state.getNumChildren(), 34);
     EXPECT_EQ (store().getCurrentPresetName(), juce::String ("Partial"));
 }
+
+//==============================================================================
+/** A preset loaded from the preset bar, and the state the parameters stand in before it. */
+struct GestureCase
+{
+    const char* name;
+    PresetRef preset;
+    std::map<juce::String, float> before;
+};
+
+void PrintTo (const GestureCase& c, std::ostream* os) { *os << c.name; }
+
+class PresetLoadGestures : public PresetStoreTest,
+                           public ::testing::WithParamInterface<GestureCase>
+{
+};
+
+TEST_P (PresetLoadGestures, MoveEachParameterInsideAChangeGestureOfItsOwn)
+{
+    // Hosts record Touch and Latch automation, and group undo steps, by gesture.
+    const auto& c = GetParam();
+
+    for (const auto& [id, value] : c.before)
+        setValue (id, value);
+
+    writePresetFile ("Partial.preset", presetFileText ("Partial", { { "stereoWet", 0.5f }, { "midRatio", 4.0f } }));
+
+    std::map<juce::String, float> valuesBefore;
+
+    for (const auto* id : kelvo::test::parameterIds)
+        valuesBefore[id] = valueOf (id);
+
+    kelvo::test::GestureLog log (*processor, juce::StringArray (kelvo::test::parameterIds, 34));
+    store().loadPreset (c.preset);
+    ASSERT_EQ (store().getCurrentPresetName(), c.preset.name);
+
+    juce::StringArray moved;
+
+    for (const auto* id : kelvo::test::parameterIds)
+        if (valueOf (id) != valuesBefore[id])
+            moved.add (id);
+
+    EXPECT_FALSE (moved.isEmpty());
+    EXPECT_TRUE (kelvo::test::changesLieInsideGestures (log.steps, moved));
+
+    // A parameter the preset leaves where it stood hears of nothing, not even an empty gesture.
+    for (const auto* id : kelvo::test::parameterIds)
+        EXPECT_TRUE (moved.contains (id) || log.beginsOf (id) == 0) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, PresetLoadGestures,
+    ::testing::Values (GestureCase { "a factory preset over the defaults", { "Bass", true }, {} },
+                       GestureCase { "a user preset over moved parameters", { "Partial", false },
+                                     { { "stereoThreshold", -12.0f }, { "stereoWet", 0.5f } } }));
 
 //==============================================================================
 TEST_F (PresetStoreTest, FollowsTheStateTheHostRestores)
