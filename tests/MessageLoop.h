@@ -36,10 +36,6 @@ bool runMessageLoopUntil (Condition isDone, int limitMilliseconds = 10000)
     return isDone();
 }
 
-/** Runs `build` on a thread of its own that holds the framework's message manager lock, while the
-    calling thread, the message thread, keeps running the message loop; returns once `build` has.
-    This is how the VST3 wrapper on Linux builds a window on the host's thread, before the
-    framework takes that thread for its message thread. */
 /** Runs the message loop until `timer` has ticked since the call (and every message waiting at
     the call has been handled); false when that takes longer than about `limitMilliseconds`, or
     when `timer` is not running. What a tick must do is done once this returns true, and what it
@@ -47,6 +43,10 @@ bool runMessageLoopUntil (Condition isDone, int limitMilliseconds = 10000)
     rather than for a time that a late tick may miss. Message thread only. */
 bool runMessageLoopPastTheNextTickOf (const juce::Timer& timer, int limitMilliseconds = 10000);
 
+/** Runs `build` on a thread of its own that holds the framework's message manager lock, while the
+    calling thread, the message thread, keeps running the message loop; returns once `build` has.
+    This is how the VST3 wrapper on Linux builds a window on the host's thread, before the
+    framework takes that thread for its message thread. */
 void runAwayFromTheMessageThread (const std::function<void()>& build);
 
 } // namespace kelvo::test

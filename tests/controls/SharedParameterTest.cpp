@@ -61,7 +61,8 @@ namespace
         bool everyControlIsAt (float expected) const
         {
             const auto all = controls();
-            return std::all_of (all.begin(), all.end(), [expected] (const NamedControl& c) { return std::abs (c.control->getValue() - expected) <= 0.006; });
+            return std::all_of (all.begin(), all.end(), [expected] (const NamedControl& c)
+                                { return std::abs (c.control->getValue() - expected) <= 0.006; });
         }
 
         /** The row of a bare meter line as it paints now. */

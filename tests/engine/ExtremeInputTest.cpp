@@ -317,8 +317,8 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
     {
         constexpr int noFactorsLatency = -1;
         harness.processor.setLatencySamples (noFactorsLatency);
-        EXPECT_TRUE (kelvo::test::runMessageLoopUntil ([&] { return harness.processor.getLatencySamples() != noFactorsLatency; }))
-            << "no latency report";
+        const auto reported = [&] { return harness.processor.getLatencySamples() != noFactorsLatency; };
+        EXPECT_TRUE (kelvo::test::runMessageLoopUntil (reported)) << "no latency report";
     }
 
     rendered.latency = harness.processor.getLatencySamples();
