@@ -10,6 +10,7 @@ const juce::Colour topPanelColour { 0xff242832 };
 const juce::String versionText { "1.0.2" };
 const juce::String deleteQuestion { "Delete preset?" };
 const juce::String factoryPresetKept { "Factory presets cannot be deleted" };
+const juce::String noUserPreset { "No user preset to delete" };
 const juce::String deleteRefused { "Could not delete preset" };
 } // namespace
 
@@ -187,9 +188,10 @@ juce::String KelvoEffectBaseGUI::deleteCurrentUserPreset()
 {
     auto& store = presetManager();
 
-    // Nothing loaded counts as well: there is no user preset to delete.
+    // A name that a factory preset carries is taken for that preset, also when it came with a
+    // host's state: only a preset known to be the user's is ever deleted.
     if (! store.currentPresetIsUserPreset())
-        return factoryPresetKept;
+        return store.getFactoryPresets().contains (store.getCurrentPresetName()) ? factoryPresetKept : noUserPreset;
 
     if (! store.deletePreset (store.getCurrentPresetName()))
         return deleteRefused;

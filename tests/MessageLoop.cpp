@@ -61,6 +61,10 @@ void runMessageLoopFor (int milliseconds)
 {
     jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
 
+    // A loaded machine may spend the whole time on the first message: what was posted before
+    // the call must not depend on how long the rest takes.
+    runPendingMessages();
+
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
     do
@@ -80,6 +84,31 @@ void runPendingMessages()
     for (int handled = 0; handled < mostMessages; ++handled)
         if (! dispatchOne())
             return;
+}
+
+bool runMessageLoopPastTheNextTickOf (const juce::Timer& timer, int limitMilliseconds)
+{
+    if (! timer.isTimerRunning())
+        return false;
+
+    // The framework's timer thread counts every timer down by the same elapsed time and calls
+    // the due ones in the order of their countdowns, and a countdown never exceeds its timer's
+    // period. A marker started now with a longer period than `timer`'s therefore comes due after
+    // `timer` does, and is called after it, however late the message thread runs them.
+    struct Marker final : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            ticked = true;
+        }
+
+        bool ticked = false;
+    } marker;
+
+    runPendingMessages();
+    marker.startTimer (timer.getTimerInterval() + 1);
+    return runMessageLoopUntil ([&marker] { return marker.ticked; }, limitMilliseconds);
 }
 
 void runAwayFromTheMessageThread (const std::function<void()>& build)

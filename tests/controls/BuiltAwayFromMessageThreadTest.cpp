@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace kelvo::test
 {
@@ -46,15 +47,20 @@ namespace
         whose end that is not where a new control of the kind starts out, so that only the value
         handed over shows it: a new slider sits at 0 held inside its range, which is the top of
         the threshold (-40 to 0 dB) and the bottom of every other range; a new box has nothing
-        chosen. A switch starts out off and the pad's ray at its bottom, so those two bottom rows
-        show what they would show anyway. */
+        chosen.
+
+        A new switch starts out off, the bottom of its range whatever its parameter: it is
+        turned on before the first tick, as a value shown earlier would have left it, so that
+        only the bottom handed over turns it off. The pad's ray starts at its bottom too, and
+        only its parameter moves it: its bottom would show anyway, and it has no bottom row. */
     struct ControlKind
     {
         const char* name;
-        const char* bottomID;
+        const char* bottomID; // null: no bottom row
         const char* topID;
         std::unique_ptr<juce::Component> (*build) (State&, const juce::String& parameterID);
         void (*expectShows) (juce::Component&, const Parameter&);
+        void (*showTop) (juce::Component&) = nullptr; // for a kind that starts out at its bottom
     };
 
     void PrintTo (const ControlKind& kind, std::ostream* os) { *os << kind.name; }
@@ -88,12 +94,13 @@ namespace
         { "PadHorizontal", "stereoThreshold", "stereoAttack",
           [] (State& s, const juce::String& id) { return sized (std::make_unique<XYSlider> (s, id, "stereoRatio"), 142, 144); },
           [] (juce::Component& pad, const Parameter& p) { expectShowsHorizontalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
-        { "PadVertical", "stereoRatio", "stereoRatio",
+        { "PadVertical", nullptr, "stereoRatio",
           [] (State& s, const juce::String& id) { return sized (std::make_unique<XYSlider> (s, "stereoThreshold", id), 142, 144); },
           [] (juce::Component& pad, const Parameter& p) { expectShowsVerticalValueOf (dynamic_cast<XYSlider&> (pad), p); } },
         { "ToggleButton", "stereoAutoGain", "stereoAutoGain",
           [] (State& s, const juce::String& id) { return sized (std::make_unique<ImageToggleButton> (s, id, ImageToggleButton::Small), 15, 17); },
-          expectControlShows<juce::Button> },
+          expectControlShows<juce::Button>,
+          [] (juce::Component& toggle) { dynamic_cast<juce::Button&> (toggle).setToggleState (true, juce::dontSendNotification); } },
         { "ComboBox", "curve", "curve",
           [] (State& s, const juce::String&) { return sized (std::make_unique<CurveBox> (s), 35, 22); },
           expectControlShows<juce::ComboBox> },
@@ -108,6 +115,21 @@ namespace
     void PrintTo (RangeEnd end, std::ostream* os) { *os << (end == RangeEnd::bottom ? "bottom" : "top"); }
 
     using Case = std::tuple<ControlKind, RangeEnd>;
+
+    std::vector<Case> rangeEndsOfEveryKind()
+    {
+        std::vector<Case> cases;
+
+        for (const auto& kind : controlKinds)
+        {
+            if (kind.bottomID != nullptr)
+                cases.emplace_back (kind, RangeEnd::bottom);
+
+            cases.emplace_back (kind, RangeEnd::top);
+        }
+
+        return cases;
+    }
 
     std::string caseName (const ::testing::TestParamInfo<Case>& info)
     {
@@ -151,7 +173,13 @@ TEST_P (ControlBuiltAwayFromTheMessageThread, ShowsItsParameterFromTheFirstTick)
     ASSERT_EQ (parameter.getValue(), endValue());
 
     std::unique_ptr<juce::Component> control;
-    runAwayFromTheMessageThread ([&] { control = kind().build (host.state(), parameterID()); });
+    runAwayFromTheMessageThread ([&]
+    {
+        control = kind().build (host.state(), parameterID());
+
+        if (atBottom() && kind().showTop != nullptr)
+            kind().showTop (*control);
+    });
     runUntilTheAttachmentsTicked();
 
     kind().expectShows (*control, parameter);
@@ -159,8 +187,7 @@ TEST_P (ControlBuiltAwayFromTheMessageThread, ShowsItsParameterFromTheFirstTick)
 
 INSTANTIATE_TEST_SUITE_P (Controls,
                           ControlBuiltAwayFromTheMessageThread,
-                          ::testing::Combine (::testing::ValuesIn (controlKinds),
-                                              ::testing::Values (RangeEnd::bottom, RangeEnd::top)),
+                          ::testing::ValuesIn (rangeEndsOfEveryKind()),
                           caseName);
 
 } // namespace kelvo::test

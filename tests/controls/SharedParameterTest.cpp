@@ -3,6 +3,7 @@
 // from whatever thread it comes.
 
 #include "ControlStage.h"
+#include "MessageLoop.h"
 #include "ParameterHost.h"
 #include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <thread>
 
 namespace kelvo::test
@@ -34,13 +38,31 @@ namespace
             host.set (threshold, -40.0f);
         }
 
+        struct NamedControl
+        {
+            const char* name;
+            const juce::Slider* control;
+        };
+
+        std::array<NamedControl, 4> controls() const
+        {
+            return { { { "knob", &knob }, { "left meter line", &leftMeterLine }, { "right meter line", &rightMeterLine },
+                       { "captioned line", &captionedLine } } };
+        }
+
         void expectEveryControlAt (float expected)
         {
             EXPECT_NEAR (host.valueOf (threshold), expected, 0.006f);
-            EXPECT_NEAR (knob.getValue(), expected, 0.006);
-            EXPECT_NEAR (leftMeterLine.getValue(), expected, 0.006);
-            EXPECT_NEAR (rightMeterLine.getValue(), expected, 0.006);
-            EXPECT_NEAR (captionedLine.getValue(), expected, 0.006);
+
+            for (const auto& [name, control] : controls())
+                EXPECT_NEAR (control->getValue(), expected, 0.006) << name;
+        }
+
+        bool everyControlIsAt (float expected) const
+        {
+            const auto all = controls();
+            return std::all_of (all.begin(), all.end(), [expected] (const NamedControl& c)
+                                { return std::abs (c.control->getValue() - expected) <= 0.006; });
         }
 
         /** The row of a bare meter line as it paints now. */
@@ -101,8 +123,9 @@ TEST_F (ControlsOnOneThreshold, AutomationFromAnotherThreadReachesEveryControlTh
     std::thread hostThread ([this] { host.set (threshold, -33.0f); });
     hostThread.join();
 
-    window->settle (50);
-
+    // However late the attachments' timer hands the value over: the limit only turns a hang
+    // into a failure.
+    runMessageLoopUntil ([this] { return everyControlIsAt (-33.0f); });
     expectEveryControlAt (-33.0f);
     EXPECT_EQ (paintedRowOf (leftMeterLine), 118); // (1 - 7 / 40) x 144 = 118.8
 }

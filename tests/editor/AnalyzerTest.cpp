@@ -87,6 +87,13 @@ namespace
         SpectrumAnalyzer analyser { &inputFeed, &outputFeed, sampleRate, false };
     };
 
+    /** The analyser's own 60 Hz timer, which it keeps a private base. */
+    const juce::Timer& timerOf (const SpectrumAnalyzer& analyser)
+    {
+        // The one cast the language lets reach a private base.
+        return (const juce::Timer&) analyser;
+    }
+
     /** Paints half a pixel lower, so that a 1 px trace along a whole-pixel y fills one row. */
     juce::Image paintHalfAPixelLower (juce::Component& component)
     {
@@ -192,7 +199,7 @@ TEST (SpectrumAnalyzer, TimerDrainsTheFeedsOnlyWhileTheAnalyserItselfIsVisible)
     AnalyserFixture fixture;
     AnalyserFixture::send (fixture.inputFeed, Signal::silence, 3);
 
-    runMessageLoopFor (100);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (timerOf (fixture.analyser)));
     EXPECT_EQ (fixture.inputFeed.getNumReady(), 3) << "hidden: the blocks wait";
     EXPECT_EQ (countAlongRow (paintHalfAPixelLower (fixture.analyser), 149, inputTrace), 0);
 
@@ -201,7 +208,7 @@ TEST (SpectrumAnalyzer, TimerDrainsTheFeedsOnlyWhileTheAnalyserItselfIsVisible)
     hiddenParent.addChildComponent (fixture.analyser);
     fixture.analyser.setVisible (true);
 
-    runMessageLoopFor (100);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (timerOf (fixture.analyser)));
     EXPECT_EQ (fixture.inputFeed.getNumReady(), 0);
     EXPECT_EQ (countAlongRow (paintHalfAPixelLower (fixture.analyser), 149, inputTrace), 331);
 

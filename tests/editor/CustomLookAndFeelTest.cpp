@@ -1,6 +1,7 @@
 // The window's global look: the popup menu's panel and highlight band, the combo box reduced to
 // its text, and the embedded face as the default sans-serif typeface.
 
+#include "MessageLoop.h"
 #include "editor/CustomLookAndFeel.h"
 #include "gui/ImageProbe.h"
 #include "gui/TestWindow.h"
@@ -216,15 +217,18 @@ TEST (CustomLookAndFeel, ComboBoxPopupIsSeeThroughBesideItsPanel)
     TestWindow window (box, { 0, 0, 300, 200 });
 
     window.click (window.centreOf (box));
-    window.settle (100);
 
     juce::Component* menu = nullptr;
+    const auto findMenu = [&]
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* candidate = juce::Desktop::getInstance().getComponent (i); candidate != &window.getWindow())
+                menu = candidate;
 
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* candidate = juce::Desktop::getInstance().getComponent (i); candidate != &window.getWindow())
-            menu = candidate;
+        return menu != nullptr;
+    };
 
-    ASSERT_NE (menu, nullptr) << "no popup opened";
+    ASSERT_TRUE (runMessageLoopUntil (findMenu)) << "no popup opened";
     EXPECT_FALSE (menu->isOpaque());
 
     // Left and right of the central 65 % the window stays transparent; a row between the items'

@@ -60,8 +60,8 @@ TEST_P (ListenedParameter, ChangedOnTheMessageThreadRepaintsTheWholeWindowOnce)
     setParameterValue (processor, GetParam(), anotherValueOf (parameterOf (processor, GetParam())));
 
     EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1);
-    runMessageLoopFor (40);
-    EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
+    EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << "the timer repainted as well";
 }
 
 TEST_P (ListenedParameter, ChangedOnAnotherThreadRepaintsTheWholeWindowOnceFromTheTimer)
@@ -72,28 +72,31 @@ TEST_P (ListenedParameter, ChangedOnAnotherThreadRepaintsTheWholeWindowOnceFromT
     std::thread audioThread ([this, newValue] { setParameterValue (processor, GetParam(), newValue); });
     audioThread.join();
 
+    // The message thread waited in join(): no tick can have come in between.
     EXPECT_EQ (editor->getWholeWindowRepaintCount(), before);
-    runMessageLoopFor (60);
-    EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1);
+
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
+    EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << "the next tick did not repaint";
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
+    EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << "a later tick repainted again";
 }
 
 TEST_F (OpenEditor, PaintsTheRatioAutomatedFromAnotherThreadAsItPaintsThatRatioSetBeforeOpening)
 {
     setParameterValue (processor, "stereoRatio", 10.0f);
-    runMessageLoopFor (40);
     const auto before = probeRatioText (*editor);
     ASSERT_GT (before.pixels, 0);
 
     std::thread audioThread ([this] { setParameterValue (processor, "stereoRatio", 2.5f); });
     audioThread.join();
-    runMessageLoopFor (60);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
     const auto after = probeRatioText (*editor);
 
     PluginProcessor other;
     other.prepareToPlay (48000.0, 512);
     setParameterValue (other, "stereoRatio", 2.5f);
     std::unique_ptr<juce::AudioProcessorEditor> otherWindow (other.createEditorIfNeeded());
-    runMessageLoopFor (40);
+    runPendingMessages();
     const auto expected = probeRatioText (*dynamic_cast<PluginEditor*> (otherWindow.get()));
 
     // "1:10" gave way to the wider "1:2.5", written as a window opened on 2.5 writes it.
@@ -115,7 +118,7 @@ TEST_F (OpenEditor, DoesNotRepaintTheWholeWindowForParametersItDoesNotShowThere)
     for (const auto* id : { "inGain", "stereoKnee", "midAttack", "curve", "oversampling" })
         setParameterValue (processor, id, anotherValueOf (parameterOf (processor, id)));
 
-    runMessageLoopFor (40);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
     EXPECT_EQ (editor->getWholeWindowRepaintCount(), before);
 }
 

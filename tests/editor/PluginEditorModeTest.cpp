@@ -127,7 +127,7 @@ TEST_P (ModeSwitch, ShowsThePanelAndPictureOfTheNewMode)
 {
     const auto& change = GetParam();
     setMode (change.from);
-    runMessageLoopFor (40);
+    runPendingMessages();
 
     switch (change.route)
     {
@@ -137,7 +137,9 @@ TEST_P (ModeSwitch, ShowsThePanelAndPictureOfTheNewMode)
         case Route::stateRestore: changeByStateRestore (change.to); break;
     }
 
-    runMessageLoopFor (60);
+    // Every route has been taken by the end of the window's next tick: the host's automation
+    // is picked up there, the other routes before it.
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
 
     ASSERT_EQ (processor.getState().getRawParameterValue ("midSideMode")->load(), change.to.midSide ? 1.0f : 0.0f);
 
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P (Editor, ModeSwitch, ::testing::ValuesIn (modeChanges))
 TEST_F (OpenEditor, KeepsTheAnalyserBehindTheShownPanelAndTheMetersInFront)
 {
     setParameterValue (processor, "midSideMode", 1.0f);
-    runMessageLoopFor (40);
+    runPendingMessages();
 
     auto& main = editor->mainPanel;
     EXPECT_EQ (main.getIndexOfChildComponent (main.analyser.get()), 0);
@@ -182,7 +184,7 @@ TEST_F (OpenEditor, OpensOnThePanelOfTheCurrentMode)
     EXPECT_FALSE (editor->stereoGUI.isVisible() || editor->midGUI.isVisible() || editor->sideGUI.isVisible());
     EXPECT_FALSE (editor->mainPanel.backgroundImage == editor->midImage);
 
-    runMessageLoopFor (40);
+    runPendingMessages();
     EXPECT_TRUE (editor->midGUI.isVisible());
     EXPECT_TRUE (editor->mainPanel.backgroundImage == editor->midImage);
     EXPECT_TRUE (editor->midSideProcessButton->isEnabled());
@@ -195,7 +197,7 @@ TEST_F (OpenEditor, AHostsNaNOnAChoiceOrASwitchLeavesTheWindowAsItWas)
     setParameterValue (processor, "midSideMode", 1.0f);
     setParameterValue (processor, "midSideProcess", 1.0f);
     setParameterValue (processor, "curve", 1.0f);
-    runMessageLoopFor (40);
+    runPendingMessages();
     ASSERT_TRUE (editor->sideGUI.isVisible());
     ASSERT_EQ (editor->curveBox.getText(), juce::String ("Log"));
 
@@ -208,7 +210,7 @@ TEST_F (OpenEditor, AHostsNaNOnAChoiceOrASwitchLeavesTheWindowAsItWas)
     sendNaNs();
     std::thread host (sendNaNs);
     host.join();
-    runMessageLoopFor (60);
+    ASSERT_TRUE (runMessageLoopPastTheNextTickOf (*editor));
 
     EXPECT_TRUE (editor->sideGUI.isVisible());
     EXPECT_FALSE (editor->stereoGUI.isVisible() || editor->midGUI.isVisible());

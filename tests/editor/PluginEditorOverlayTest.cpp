@@ -196,7 +196,7 @@ TEST_F (OpenEditor, WritesTheValuesOfTheShownPanel)
     setParameterValue (processor, "midThreshold", -33.3f);
     setParameterValue (processor, "stereoThreshold", -4.0f);
     setParameterValue (processor, "midAutoGain", 1.0f);
-    runMessageLoopFor (40);
+    runPendingMessages();
 
     const auto widthOfText = [this] (juce::Rectangle<int> box, juce::Colour colour) {
         const auto with = paintToImage (*editor);
@@ -210,7 +210,7 @@ TEST_F (OpenEditor, WritesTheValuesOfTheShownPanel)
     const auto stereoNameWidth = modeNameWidth();
 
     setParameterValue (processor, "midSideMode", 1.0f);
-    runMessageLoopFor (60);
+    runPendingMessages();
 
     const juce::Font font (11.0f);
     EXPECT_NEAR (valueWidth(), font.getStringWidthFloat ("-33.30"), 3.0f);

@@ -320,8 +320,7 @@ TEST (BlockRoad, LatencyFollowsTheChoiceFromTheMessageThread)
     harness.set ("oversampling", 3.0f);
 
     // The host must only hear of it from the message thread, where a timer picks it up.
-    for (int attempt = 0; attempt < 50 && harness.processor.getLatencySamples() == 0; ++attempt)
-        kelvo::test::runMessageLoopFor (20);
+    kelvo::test::runMessageLoopUntil ([&] { return harness.processor.getLatencySamples() != 0; });
 
     EXPECT_GT (harness.processor.getLatencySamples(), 0);
 }

@@ -262,7 +262,7 @@ const char* describe (NaNArrives arrives)
 struct Rendered
 {
     juce::AudioBuffer<float> output;
-    int latency; // what the host was told after the NaN (after the message thread's timer ran, when waited for)
+    int latency; // what the host was told after the NaN (by the message thread's timer, when waited for)
     float gainReductionDb;
 
     // What the parameter and the parameter tree hold after the NaN, before the sane value is
@@ -311,9 +311,16 @@ Rendered renderWithNaN (const juce::String& id, const std::function<void (Proces
 
     blocks (2, 3);
 
-    // The latency is reported by a timer on the message thread, every 50 ms.
+    // The latency is reported by a timer on the message thread, and only when it differs from
+    // what the host was last told. A latency that no factor has, put in its place, makes the
+    // next report certain: once it is gone, the timer has looked at the choice after the NaN.
     if (waitForLatency)
-        kelvo::test::runMessageLoopFor (150);
+    {
+        constexpr int noFactorsLatency = -1;
+        harness.processor.setLatencySamples (noFactorsLatency);
+        const auto reported = [&] { return harness.processor.getLatencySamples() != noFactorsLatency; };
+        EXPECT_TRUE (kelvo::test::runMessageLoopUntil (reported)) << "no latency report";
+    }
 
     rendered.latency = harness.processor.getLatencySamples();
     rendered.gainReductionDb = harness.processor.gainReductionDb.get();

@@ -6,7 +6,8 @@ namespace kelvo::test
 {
 namespace
 {
-    /** The framework's list triggers nothing released within 250 ms of opening. */
+    /** The framework's list triggers nothing released within 250 ms of opening: a rule of the
+        wall clock, counted here from when the list is seen open. */
     constexpr int listReadyMs = 300;
 
     juce::String titleOf (juce::Component& row)
@@ -57,8 +58,8 @@ void PresetBarTest::click (juce::Component& component)
 void PresetBarTest::openList()
 {
     click (bar().comboBox);
+    ASSERT_TRUE (runMessageLoopUntil ([] { return openListWindow() != nullptr; })) << "the list did not open";
     window().settle (listReadyMs);
-    ASSERT_NE (openListWindow(), nullptr) << "the list did not open";
 }
 
 juce::Component* PresetBarTest::openListWindow()

@@ -20,10 +20,16 @@ namespace
 
     const juce::String deleteAsked { "Delete preset?" };
     const juce::String factoryPresetKept { "Factory presets cannot be deleted" };
+    const juce::String noUserPreset { "No user preset to delete" };
     const juce::String deleteFailed { "Could not delete preset" };
 
     /** The strip of the save dialog's box between the name field and the buttons. */
     const juce::Rectangle<int> belowTheField { 413, 188, 438, 57 };
+
+    /** Where a question's box writes its message, and the part of the whole box above the
+        buttons, where nothing else has the message's colour. */
+    const juce::Rectangle<int> messageArea { 402, 109, 457, 134 };
+    const juce::Rectangle<int> boxAboveTheButtons { 380, 50, 490, 195 };
 
     class PresetDialogTest : public PresetBarTest
     {
@@ -228,7 +234,7 @@ TEST_P (SaveDialogOverwrite, AsksBeforeReplacingAUserPreset)
     ASSERT_TRUE (overwriteQuestion().isVisible());
     EXPECT_TRUE (saveDialog().isVisible()) << "the dialog stays beneath the question";
     EXPECT_EQ (overwriteQuestion().message, "Overwrite preset?");
-    EXPECT_GT (messagePixels (overwriteQuestion(), { 402, 109, 457, 134 }), 20);
+    EXPECT_GT (messagePixels (overwriteQuestion(), messageArea), 20);
     EXPECT_FLOAT_EQ (thresholdInFile ("Drums"), -20.0f) << "nothing is written before the answer";
 
     click (overwrite.confirm ? overwriteQuestion().okButton : overwriteQuestion().cancelButton);
@@ -365,7 +371,7 @@ TEST_F (PresetDialogTest, DeleteQuestionCancelKeepsThePreset)
 
     click (bar().deleteButton);
     ASSERT_TRUE (deleteQuestion().isVisible());
-    EXPECT_GT (messagePixels (deleteQuestion(), { 402, 109, 457, 134 }), 20);
+    EXPECT_GT (messagePixels (deleteQuestion(), messageArea), 20);
 
     click (deleteQuestion().cancelButton);
 
@@ -397,6 +403,7 @@ enum class DeleteObstacle
     factoryPreset,
     factoryPresetNamedLikeAUserPreset,
     noPreset,
+    restoredNameNoPresetCanCarry,
     userPresetFileReplacedByAFolder,
     userPresetInAReadOnlyFolder
 };
@@ -444,6 +451,12 @@ protected:
             case DeleteObstacle::noPreset:
                 break;
 
+            case DeleteObstacle::restoredNameNoPresetCanCarry:
+                parameters().state.setProperty (PresetManager::presetNameProperty, "../Elsewhere", nullptr);
+                restoreHostState (hostState());
+                EXPECT_EQ (store().getCurrentPresetName(), "../Elsewhere");
+                break;
+
             case DeleteObstacle::userPresetFileReplacedByAFolder:
             case DeleteObstacle::userPresetInAReadOnlyFolder:
                 addUserPreset ("A", -32.0f);
@@ -466,9 +479,23 @@ protected:
         return {};
     }
 
-    int messageWidth()
+    /** Where the message is written, looked for in the whole box so that a message that
+        strays out of its area is seen. */
+    juce::Rectangle<int> messageBounds()
     {
-        return boundsOfColour (paintToImage (deleteQuestion()), { 402, 109, 457, 134 }, messageColour, 40).getWidth();
+        return boundsOfColour (paintToImage (deleteQuestion()), boxAboveTheButtons, messageColour, 40);
+    }
+
+    int messageWidth() { return messageBounds().getWidth(); }
+
+    /** How wide a question's box writes `message` where it has all the room it could want: in
+        an overlay far wider than the window, which squeezes no text. */
+    static int unsqueezedWidthOf (const juce::String& message)
+    {
+        PresetActionOverlay roomy;
+        roomy.setMessage (message);
+        roomy.setSize (4000, 375);
+        return boundsOfColour (paintToImage (roomy), { 0, 0, 4000, 245 }, messageColour, 40).getWidth();
     }
 };
 
@@ -492,9 +519,10 @@ TEST_P (RefusedDelete, SaysWhyThenEitherButtonClosesAndTheNextOpeningAsksAgain)
 
     ASSERT_TRUE (deleteQuestion().isVisible());
     EXPECT_EQ (deleteQuestion().message, c.reason);
-    const auto refusedWidth = messageWidth();
-    EXPECT_GT (refusedWidth, askedWidth) << "the box shows the longer message";
-    EXPECT_LT (refusedWidth, 457) << "within the message area";
+    const auto refused = messageBounds();
+    EXPECT_GT (refused.getWidth(), askedWidth) << "the box shows the longer message";
+    EXPECT_TRUE (messageArea.contains (refused)) << refused.toString() << " strays out of the message area";
+    EXPECT_NEAR (refused.getWidth(), unsqueezedWidthOf (c.reason), 1) << "the message is squeezed into its area";
     EXPECT_EQ (snapshotOf (presetFolder()), presetsBefore);
 
     click (c.closeWithOk ? deleteQuestion().okButton : deleteQuestion().cancelButton);
@@ -517,7 +545,9 @@ INSTANTIATE_TEST_SUITE_P (
                        RefusedDeleteCase { "a factory preset that a user preset is named like",
                                            DeleteObstacle::factoryPresetNamedLikeAUserPreset,
                                            factoryPresetKept, true },
-                       RefusedDeleteCase { "no preset", DeleteObstacle::noPreset, factoryPresetKept, true },
+                       RefusedDeleteCase { "no preset", DeleteObstacle::noPreset, noUserPreset, true },
+                       RefusedDeleteCase { "a restored name that no preset can carry", DeleteObstacle::restoredNameNoPresetCanCarry,
+                                           noUserPreset, true },
                        RefusedDeleteCase { "a user preset whose file became a folder",
                                            DeleteObstacle::userPresetFileReplacedByAFolder, deleteFailed, true },
                        RefusedDeleteCase { "a user preset in a read-only folder", DeleteObstacle::userPresetInAReadOnlyFolder,

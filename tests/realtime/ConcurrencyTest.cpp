@@ -13,8 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -310,9 +315,28 @@ TEST_F (Concurrency, StateAndLatencySettleOnceTheAudioThreadStops)
     EXPECT_EQ (latencyAfterTimers (0), 0);
 }
 
+/** The kernel's id of the calling thread, as /proc names it. */
+pid_t kernelThreadId()
+{
+    return static_cast<pid_t> (syscall (SYS_gettid));
+}
+
+/** True while the thread sleeps in the kernel: waiting for a lock, a condition or a time. */
+bool isAsleep (pid_t thread)
+{
+    std::ifstream stat ("/proc/self/task/" + std::to_string (thread) + "/stat");
+    std::string line;
+    std::getline (stat, line);
+
+    // The state follows the thread's name, which stands in parentheses and may hold any of them.
+    const auto nameEnd = line.rfind (')');
+    return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'S';
+}
+
 /** Stands in for a plug-in wrapper that takes its time when the processor tells it of a new
     latency: a report is then still running, on the message thread, when the host's thread goes
-    on to destroy the processor. */
+    on to destroy the processor. It runs until that destruction has either gone to sleep, waiting
+    for it, or ended without waiting, however slowly either thread gets there. */
 class UnhurriedWrapper : public juce::AudioProcessorListener
 {
 public:
@@ -324,12 +348,26 @@ public:
             return;
 
         reportArrived.signal();
-        juce::Thread::sleep (50);
+
+        // The limit only turns a hang into a failure.
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + 10000;
+        const auto pollUntil = [giveUpAt] (auto isDone)
+        {
+            while (! isDone() && juce::Time::getMillisecondCounter() < giveUpAt)
+                juce::Thread::sleep (1);
+        };
+
+        pollUntil ([this] { return hostDestroying.load(); });
+        pollUntil ([this] { return ! hostDestroying.load() || isAsleep (hostThread.load()); });
         reportsFinished.fetch_add (1);
     }
 
     juce::WaitableEvent reportArrived;
     std::atomic<int> reportsFinished { 0 };
+
+    // Set by the host's thread.
+    std::atomic<pid_t> hostThread { 0 };
+    std::atomic<bool> hostDestroying { false };
 };
 
 /** The wrappers listen with more than one object (the LV2 wrapper's parameter store and the
@@ -354,6 +392,8 @@ TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReport
 
     std::thread host ([&]
     {
+        wrapper.hostThread.store (kernelThreadId());
+
         for (int round = 0; round < rounds; ++round)
         {
             auto processor = std::make_unique<PluginProcessor>();
@@ -370,7 +410,9 @@ TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReport
 
             ++reportsCaught;
             const auto finishedBefore = wrapper.reportsFinished.load();
+            wrapper.hostDestroying.store (true);
             processor.reset();
+            wrapper.hostDestroying.store (false);
 
             if (wrapper.reportsFinished.load() > finishedBefore)
                 ++destructionsThatWaited;

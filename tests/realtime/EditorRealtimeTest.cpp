@@ -144,9 +144,10 @@ TEST_F (WindowUnderAutomation, EveryChangeRepaintsTheWholeWindowOnceFromTheTimer
             EXPECT_EQ (editor->getWholeWindowRepaintCount(), before) << id << " repainted from the automating thread";
 
             // The 16 ms timer's next tick repaints; the ticks after it must not repaint again.
-            kelvo::test::runMessageLoopUntil ([&] { return editor->getWholeWindowRepaintCount() > before; });
-            runMessageLoopFor (50);
-            EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << id;
+            ASSERT_TRUE (kelvo::test::runMessageLoopPastTheNextTickOf (*editor));
+            EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << id << ": the next tick did not repaint";
+            ASSERT_TRUE (kelvo::test::runMessageLoopPastTheNextTickOf (*editor));
+            EXPECT_EQ (editor->getWholeWindowRepaintCount(), before + 1) << id << ": a later tick repainted again";
         }
     }
 
@@ -201,7 +202,7 @@ TEST_F (WindowUnderAutomation, AStreamOfChangesCostsTheAutomatingThreadNothingBe
     kelvo::test::runMessageLoopUntil ([&] {
         return shows (*editor->mainPanel.outGainSlider, "outGain") && shows (*editor->sideGUI.makeUpKnob, "sideMakeUp");
     });
-    runMessageLoopFor (50);
+    ASSERT_TRUE (kelvo::test::runMessageLoopPastTheNextTickOf (*editor));
     EXPECT_EQ (editor->midSideModeButton->getToggleState(), valueOf ("midSideMode") > 0.5f);
     EXPECT_EQ (editor->midSideProcessButton->getToggleState(), valueOf ("midSideProcess") > 0.5f);
     EXPECT_FLOAT_EQ ((float) editor->mainPanel.outGainSlider->getValue(), valueOf ("outGain"));
