@@ -360,6 +360,7 @@ class EditorSession:
         self.app.click(Layout.KNEE_TEXT)
         self.expect("the knee text opens for typing with its fader below",
                     lambda shot: [] if shot.count_different(before, Layout.KNEE_POPUP) > 30 else ["no fader"])
+        self.wait_for_keyboard_focus()
         Pointer.type_text(text)
         Pointer.key("Return")
 
@@ -376,6 +377,7 @@ class EditorSession:
         return self.expect("the save dialog opens", lambda shot: dialog_problems(shot, title=True))
 
     def type_preset_name(self, name):
+        self.wait_for_keyboard_focus()
         Pointer.key("ctrl+a")
         Pointer.type_text(name)
         return self.expect(f"the name field shows \"{name}\"", lambda shot: dialog_problems(shot, title=True, typed=True))
@@ -405,6 +407,10 @@ class EditorSession:
     def cancel_dialog(self):
         self.app.click(Layout.CANCEL_BUTTON)
         self.wait_for_dialog_closed()
+
+    def wait_for_keyboard_focus(self):
+        if not wait_until(self.app.has_keyboard_focus, STEP_TIMEOUT):
+            raise CheckFailed("the window never got the keyboard focus back", self.shot())
 
     def wait_for_dialog_closed(self):
         self.expect("the dialog closes", lambda shot: ["the dialog is still shown"] if dialog_shown(shot) else [])

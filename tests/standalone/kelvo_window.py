@@ -426,6 +426,12 @@ class StandaloneApp:
     def screenshot(self):
         return Screenshot.take().relative_to(self.origin)
 
+    def has_keyboard_focus(self):
+        """True when the display sends key presses to the application's window. A popup menu
+        that has just closed hands the focus back a moment later: keys typed before then go to
+        no window of the application."""
+        return run("xdotool", "getwindowfocus").decode().strip() == self.window
+
     def at(self, x, y):
         """Screen position of a point of the plug-in window."""
         return (self.origin[0] + x, self.origin[1] + y)
