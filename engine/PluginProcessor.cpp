@@ -43,15 +43,6 @@ namespace
         }
     }
 
-    /** A parameter's value as the road may use it: within the parameter's range, or, when it is
-        not a number at all (a host can send a NaN, and the parameter then holds it), the value
-        the road used last. */
-    float saneValue (const juce::AudioParameterFloat& parameter, float previous) noexcept
-    {
-        const auto value = parameter.get();
-        return std::isfinite (value) ? juce::jlimit (parameter.range.start, parameter.range.end, value) : previous;
-    }
-
     /** The timer on which the parameter tree brings its values up to date; the framework keeps
         it a private base. */
     juce::Timer& flushTimerOf (juce::AudioProcessorValueTreeState& state) noexcept
@@ -120,22 +111,10 @@ PluginProcessor::SectionParameters::SectionParameters (juce::AudioProcessorValue
 {
 }
 
-CompressorSettings PluginProcessor::SectionParameters::snapshot (const CompressorSettings& previous) const noexcept
+CompressorSettings PluginProcessor::SectionParameters::snapshot() const noexcept
 {
-    return { saneValue (*threshold, previous.threshold), saneValue (*ratio, previous.ratio),
-             saneValue (*knee, previous.knee),           saneValue (*attack, previous.attack),
-             saneValue (*release, previous.release),     saneValue (*makeUp, previous.makeUp),
-             saneValue (*wet, previous.wet),             autoGain->get(),
-             saneValue (*sidechain, previous.sidechain) };
-}
-
-CompressorSettings PluginProcessor::SectionParameters::defaults() const noexcept
-{
-    using qo::defaultValueOf;
-    return { defaultValueOf (*threshold), defaultValueOf (*ratio),   defaultValueOf (*knee),
-             defaultValueOf (*attack),    defaultValueOf (*release), defaultValueOf (*makeUp),
-             defaultValueOf (*wet),       defaultValueOf (*autoGain) >= 0.5f,
-             defaultValueOf (*sidechain) };
+    return { threshold->get(), ratio->get(), knee->get(),  attack->get(),   release->get(),
+             makeUp->get(),    wet->get(),   autoGain->get(), sidechain->get() };
 }
 
 PluginProcessor::PluginProcessor()
@@ -149,9 +128,9 @@ PluginProcessor::PluginProcessor()
       stereoParameters (apvts, "stereo"),
       midParameters (apvts, "mid"),
       sideParameters (apvts, "side"),
-      stereoSettings (stereoParameters.defaults()),
-      midSettings (midParameters.defaults()),
-      sideSettings (sideParameters.defaults())
+      stereoSettings (stereoParameters.snapshot()),
+      midSettings (midParameters.snapshot()),
+      sideSettings (sideParameters.snapshot())
 {
     // The tree would bring its parameter values up to date on a timer of its own, on the message
     // thread. A host may destroy the processor on another thread, and stopping a juce::Timer
@@ -192,10 +171,8 @@ void PluginProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
     const auto rampLength = static_cast<int> (std::floor (newSampleRate * static_cast<double> (gainRampSeconds)));
     inGainSmoother.reset (rampLength);
     outGainSmoother.reset (rampLength);
-    inGainSmoother.setCurrentAndTargetValue (saneValue (*inGain, qo::defaultValueOf (*inGain)));
-    outGainSmoother.setCurrentAndTargetValue (saneValue (*outGain, qo::defaultValueOf (*outGain)));
-
-    // A value that is not a number arriving before the first block then keeps the one read here.
+    inGainSmoother.setCurrentAndTargetValue (inGain->get());
+    outGainSmoother.setCurrentAndTargetValue (outGain->get());
     takeSnapshots();
 
     for (size_t k = 0; k < oversamplers.size(); ++k)
@@ -241,14 +218,14 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     sanitiseInput (buffer);
 
     inputFifo.update (buffer);
-    inGainSmoother.setTargetValue (saneValue (*inGain, inGainSmoother.getTargetValue()));
+    inGainSmoother.setTargetValue (inGain->get());
     applySmoothedGain (inGainSmoother, buffer);
     storeLevels (buffer, inputLevelLeft, inputLevelRight);
 
     compress (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, processedChannels));
     gainReductionDb.set (compressorDSP.currentGainReductionDb);
 
-    outGainSmoother.setTargetValue (saneValue (*outGain, outGainSmoother.getTargetValue()));
+    outGainSmoother.setTargetValue (outGain->get());
     applySmoothedGain (outGainSmoother, buffer);
     outputFifo.update (buffer);
     storeLevels (buffer, outputLevelLeft, outputLevelRight);
@@ -256,9 +233,9 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::takeSnapshots() noexcept
 {
-    stereoSettings = stereoParameters.snapshot (stereoSettings);
-    midSettings = midParameters.snapshot (midSettings);
-    sideSettings = sideParameters.snapshot (sideSettings);
+    stereoSettings = stereoParameters.snapshot();
+    midSettings = midParameters.snapshot();
+    sideSettings = sideParameters.snapshot();
     compressorDSP.curveIndex = juce::jlimit (0, qo::compressorCurves.size() - 1, curve->getIndex());
     compressorDSP.midSideModeOn = midSideMode->get();
     compressorDSP.midSideProcessOn = midSideProcess->get();
@@ -449,11 +426,8 @@ void PluginProcessor::changeProgramName (int, const juce::String&) {}
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes values the host set since the tree's last timer tick.
-    auto state = apvts.copyState();
-    qo::prepareStateForSaving (state, apvts);
-
     juce::MemoryOutputStream stream (destData, false);
-    state.writeToStream (stream);
+    apvts.copyState().writeToStream (stream);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -64,13 +64,9 @@ private:
     {
         SectionParameters (juce::AudioProcessorValueTreeState& state, const juce::String& prefix);
 
-        /** The section's settings for the next block; a value that is not a number keeps the
-            previous block's. */
-        CompressorSettings snapshot (const CompressorSettings& previous) const noexcept;
-
-        /** The settings the parameters' defaults give: what a value that is not a number falls
-            back on before any block has read the parameters. */
-        CompressorSettings defaults() const noexcept;
+        /** The section's settings for the next block. Every parameter refuses a value that is not
+            a number, so each is read as it stands. */
+        CompressorSettings snapshot() const noexcept;
 
         juce::AudioParameterFloat* threshold;
         juce::AudioParameterFloat* ratio;

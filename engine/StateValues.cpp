@@ -18,6 +18,12 @@ namespace
 
     using Parameter = juce::RangedAudioParameter;
 
+    /** The value a parameter takes when nothing has set it, in its own units. */
+    float defaultValueOf (const Parameter& parameter) noexcept
+    {
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
+    }
+
     /** Calls visit (child, parameter) for every child that carries one of the parameters' ids,
         whatever its type: the framework binds each of them to its parameter. */
     template <typename Visitor>
@@ -176,11 +182,6 @@ namespace
     }
 } // namespace
 
-float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept
-{
-    return parameter.convertFrom0to1 (parameter.getDefaultValue());
-}
-
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
     if (! holdsOnlyValidText (state) || ! allValuesFinite (state, parameters))
@@ -212,15 +213,6 @@ std::vector<juce::RangedAudioParameter*> parametersMovedBy (juce::ValueTree prep
     });
 
     return moved;
-}
-
-void prepareStateForSaving (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
-{
-    forEachParameterValue (state, parameters, [] (juce::ValueTree& child, Parameter& parameter, double value)
-    {
-        if (! std::isfinite (value))
-            child.setProperty (valueProperty, defaultValueOf (parameter), nullptr);
-    });
 }
 
 } // namespace qo

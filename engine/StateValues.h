@@ -7,9 +7,6 @@
 namespace qo
 {
 
-/** The value a parameter takes when nothing has set it, in its own units. */
-float defaultValueOf (const juce::RangedAudioParameter& parameter) noexcept;
-
 /** Readies a state tree from outside (a host's project, a preset file) to replace the parameter
     tree, so that the plug-in's next save reads back, in a fresh instance, as the same values and
     is saved there again as the same bytes. The framework binds a parameter to every child that
@@ -32,10 +29,5 @@ bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTr
     carries its id, in turn, and a value equal to the one in use leaves it alone. */
 std::vector<juce::RangedAudioParameter*> parametersMovedBy (juce::ValueTree prepared,
                                                             juce::AudioProcessorValueTreeState& parameters);
-
-/** Readies a copy of the parameter tree to be saved: a value that is not a finite number (what a
-    host's NaN leaves in the tree) is stored as the parameter's default, so that the plug-in never
-    writes a state it would refuse to read back. */
-void prepareStateForSaving (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters);
 
 } // namespace qo

@@ -237,7 +237,6 @@ bool PresetManager::savePreset (const juce::String& name)
     // copyState flushes parameter values changed since the tree's last timer tick; a plain copy
     // would store them stale, and loading the file back below would then undo them.
     auto state = apvts.copyState();
-    qo::prepareStateForSaving (state, apvts);
     state.setProperty (presetNameProperty, name, nullptr);
 
     const auto xml = state.createXml();

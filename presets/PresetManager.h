@@ -74,8 +74,9 @@ public:
     bool currentPresetIsUserPreset() const;
 
     /** True for a name that may become a preset file name: valid UTF-8, not blank, no path
-        separator or control character, not "." or "..", and short enough for the file system. Names from
-        outside (typed, or restored with a host's state) must pass this before any file access. */
+        separator or control character, not "." or "..", and short enough for the file system.
+        Names from outside (typed, or restored with a host's state) must pass this before any file
+        access. */
     static bool isValidPresetName (const juce::String& name);
 
 private:

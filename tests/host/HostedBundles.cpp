@@ -155,8 +155,6 @@ juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id
         return skewedRange (0.1f, 1000.0f, 0.1f, 50.0f);
     if (id.endsWith ("Gain") && ! id.endsWith ("AutoGain"))
         return skewedRange (0.0f, 4.0f, 0.01f, 1.0f);
-    if (id.endsWith ("MakeUp"))
-        return { 1.0f, 31.622776f, 0.01f };
     if (id.endsWith ("Wet"))
         return { 0.0f, 1.0f, 0.01f };
     if (id.endsWith ("Sidechain"))
@@ -289,6 +287,20 @@ juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const
     return output;
 }
 
+void processSilentBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> silence (2, hostBlock);
+    silence.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (silence, midi);
+}
+
+void setHostedValue (juce::AudioPluginInstance& plugin, Format kind, const juce::String& id, float value)
+{
+    if (auto* hosted = findHostedParameter (plugin, kind, id))
+        hosted->setValueNotifyingHost (hostRangeFor (kind, id).convertTo0to1 (value));
+}
+
 void HostedPluginTest::SetUp()
 {
     plugin = loadBundle (GetParam());
@@ -321,15 +333,12 @@ void HostedPluginTest::prepare (double sampleRate, int blockSize)
 
 void HostedPluginTest::setReal (const juce::String& id, float value)
 {
-    parameter (id).setValueNotifyingHost (hostRangeFor (GetParam(), id).convertTo0to1 (value));
+    setHostedValue (instance(), GetParam(), id, value);
 }
 
 void HostedPluginTest::processOneSilentBlock()
 {
-    juce::AudioBuffer<float> silence (2, hostBlock);
-    silence.clear();
-    juce::MidiBuffer midi;
-    instance().processBlock (silence, midi);
+    processSilentBlock (instance());
 }
 
 } // namespace kelvo::test

@@ -68,6 +68,12 @@ juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hos
     the bundle's description, a VST3 host's is the plug-in's own normalised value. */
 float hostedValueInPluginUnits (Format kind, const juce::String& id, const juce::AudioProcessorParameter& hosted);
 
+/** Processes one block of silence: parameter changes reach the plug-in's processor with it. */
+void processSilentBlock (juce::AudioPluginInstance& plugin);
+
+/** Sets a hosted parameter, through the host interface, to a value in the plug-in's own units. */
+void setHostedValue (juce::AudioPluginInstance& plugin, Format kind, const juce::String& id, float value);
+
 /** Runs `input` through the plug-in in blocks whose sizes cycle through `blockSizes`. */
 juce::AudioBuffer<float> renderThrough (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
                                         const std::vector<int>& blockSizes);

@@ -61,14 +61,7 @@ public:
         processOneSilentBlock();
     }
 
-    /** Parameter changes reach the plug-in's processor with the next processed block. */
-    void processOneSilentBlock()
-    {
-        juce::AudioBuffer<float> silence (2, kelvo::test::hostBlock);
-        silence.clear();
-        juce::MidiBuffer midi;
-        plugin.instance->processBlock (silence, midi);
-    }
+    void processOneSilentBlock() { kelvo::test::processSilentBlock (*plugin.instance); }
 
     /** The 34 parameter values as the host sees them, in the order of parameterIds. */
     std::vector<float> values() const
@@ -81,11 +74,7 @@ public:
         return result;
     }
 
-    void setReal (const juce::String& id, float value)
-    {
-        kelvo::test::findHostedParameter (*plugin.instance, kind, id)
-            ->setValueNotifyingHost (kelvo::test::hostRangeFor (kind, id).convertTo0to1 (value));
-    }
+    void setReal (const juce::String& id, float value) { kelvo::test::setHostedValue (*plugin.instance, kind, id, value); }
 
     const Format kind;
 

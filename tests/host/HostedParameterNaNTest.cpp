@@ -56,7 +56,7 @@ public:
         if (parameter == nullptr)
             return;
 
-        parameter->setValueNotifyingHost (kelvo::test::hostRangeFor (format, id).convertTo0to1 (keptValueOf (id)));
+        kelvo::test::setHostedValue (plugin, format, id, keptValueOf (id));
         processBlocks (4);
 
         if (sendNaN)
