@@ -235,7 +235,7 @@ TEST_P (HostedState, ANonNumberSentAsAParameterValueNeverReachesTheOutput)
     const auto without = render (false);
     ASSERT_EQ (withNaN.getNumSamples(), without.getNumSamples());
 
-    // The road kept the last value it could use, so nothing changes at all.
+    // Every parameter kept its value, so nothing changes at all.
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < withNaN.getNumSamples(); ++i)
             ASSERT_EQ (withNaN.getSample (channel, i), without.getSample (channel, i)) << "sample " << i;
