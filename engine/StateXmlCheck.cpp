@@ -313,7 +313,8 @@ namespace
 
             for (; position < size && text[position] != ';'; ++position, ++numDigits)
             {
-                const auto digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (text[position]));
+                const auto c = static_cast<juce::juce_wchar> (text[position]);
+                const auto digit = juce::CharacterFunctions::getHexDigitValue (c);
 
                 if (digit < 0 || (! hex && digit > 9) || numDigits == 8)
                     return false;
