@@ -1,8 +1,5 @@
 #include "StateValues.h"
 
-#include "Utf8Check.h"
-#include "ValueTreeStreamCheck.h"
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -111,26 +108,6 @@ namespace
         });
     }
 
-    /** Whether every name (of a type or a property) and every text in the tree is valid UTF-8.
-        A binary state's stream check has seen to that already; a preset's parser keeps a name or
-        a text as the bytes it finds. */
-    bool holdsOnlyValidText (const juce::ValueTree& tree)
-    {
-        if (! isValidUtf8 (tree.getType().toString()))
-            return false;
-
-        for (int i = 0; i < tree.getNumProperties(); ++i)
-        {
-            const auto name = tree.getPropertyName (i);
-            const auto& value = tree.getProperty (name);
-
-            if (! isValidUtf8 (name.toString()) || (value.isString() && ! isValidUtf8 (value.toString())))
-                return false;
-        }
-
-        return std::all_of (tree.begin(), tree.end(), [] (const juce::ValueTree& child) { return holdsOnlyValidText (child); });
-    }
-
     juce::MemoryBlock binaryOf (const juce::ValueTree& tree)
     {
         juce::MemoryOutputStream stream;
@@ -139,14 +116,12 @@ namespace
     }
 
     /** Whether the tree, saved, reads back as itself and is saved again as the same bytes: what a
-        fresh instance does with the plug-in's next save. */
+        fresh instance does with the plug-in's next save. The tree passed the checks of its source
+        (its names and texts are ones the framework writes as it reads them), so the bytes are a
+        stream the framework reads back whole. */
     bool survivesBinaryRoundTrip (const juce::ValueTree& tree)
     {
         const auto saved = binaryOf (tree);
-
-        if (! isReadableValueTreeStream (saved.getData(), saved.getSize()))
-            return false;
-
         const auto reread = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
         return reread.isEquivalentTo (tree) && binaryOf (reread) == saved;
     }
@@ -184,7 +159,7 @@ namespace
 
 bool prepareStateForRestore (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
 {
-    if (! holdsOnlyValidText (state) || ! allValuesFinite (state, parameters))
+    if (! allValuesFinite (state, parameters))
         return false;
 
     auto prepared = state.createCopy();

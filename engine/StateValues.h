@@ -12,11 +12,11 @@ namespace qo
     is saved there again as the same bytes. The framework binds a parameter to every child that
     carries its id, whatever the child's type, so every such child counts here.
 
-    Refuses the tree (returns false and leaves it untouched) when a type name, a property name or
-    a text in it is not valid UTF-8 (the framework would save the tree as bytes it cannot read
-    back, or as other text), or when a child holds a value that is not a finite number (the
-    framework would hand a NaN or an infinity to the parameter as it is, and every later block
-    would compute with it). Otherwise the tree is made to hold the values the parameters will use,
+    The tree must have passed the check of its source first (isReadableValueTreeStream for a
+    host's state, isReadableStateXml for a preset file's text), which sees to its size and to its
+    names and texts. Refuses the tree (returns false and leaves it untouched) when a child holds a
+    value that is not a finite number (the framework would hand a NaN or an infinity to the
+    parameter as it is, and every later block would compute with it). Otherwise the tree is made to hold the values the parameters will use,
     since the framework sets the parameters but writes back only what moves them: a value outside
     its parameter's range is clamped into the range, a value between two steps is snapped, and a
     parameter whose child has no value, or that has no child at all, gets its default, which is

@@ -1,7 +1,9 @@
 #include "ValueTreeStreamCheck.h"
 
+#include "StateLimits.h"
 #include "Utf8Check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -10,8 +12,12 @@ namespace qo
 {
 namespace
 {
+    using namespace stateLimits;
+
     /** Walks the stream the way the framework's reader would, refusing anything it would have
-        to guess about. Mirrors juce::ValueTree::readFromStream and juce::var::readFromStream. */
+        to guess about and anything past the limits of a state. Mirrors
+        juce::ValueTree::readFromStream and juce::var::readFromStream. Each byte is looked at
+        once. */
     class StreamWalker
     {
     public:
@@ -22,18 +28,24 @@ namespace
 
         bool isExhausted() const { return position == size; }
 
-        bool readTree (int depth)
+        /** A tree at `level` (the root's is 1). */
+        bool readTree (int level)
         {
-            if (depth > maximumDepth || ! readNonEmptyString())
+            if (level > maxDepth || ++numTrees > maxTrees || ! readName())
                 return false;
 
             int numProperties = 0;
 
-            if (! readCount (numProperties))
+            if (! readCount (numProperties) || numProperties > maxPropertiesPerTree)
+                return false;
+
+            totalProperties += numProperties;
+
+            if (totalProperties > maxProperties)
                 return false;
 
             for (int i = 0; i < numProperties; ++i)
-                if (! readNonEmptyString() || ! readVar (depth))
+                if (! readName() || ! readVar (level))
                     return false;
 
             int numChildren = 0;
@@ -42,15 +54,13 @@ namespace
                 return false;
 
             for (int i = 0; i < numChildren; ++i)
-                if (! readTree (depth + 1))
+                if (! readTree (level + 1))
                     return false;
 
             return true;
         }
 
     private:
-        // Our own state is two levels deep; anything near this limit is not ours.
-        static constexpr int maximumDepth = 64;
 
         enum Marker : uint8_t
         {
@@ -117,18 +127,18 @@ namespace
             return readCompressedInt (count) && count >= 0 && static_cast<size_t> (count) <= remaining();
         }
 
-        /** A type or property name. */
-        bool readNonEmptyString()
+        /** A type or property name: one that a preset file can hold as well. */
+        bool readName()
         {
             const auto* start = bytes + position;
-            const auto* terminator = static_cast<const uint8_t*> (std::memchr (start, 0, remaining()));
+            const auto* terminator = static_cast<const uint8_t*> (std::memchr (start, 0, std::min (remaining(), maxTextBytes + 1)));
 
-            if (terminator == nullptr || terminator == start)
+            if (terminator == nullptr)
                 return false;
 
             const auto length = static_cast<size_t> (terminator - start);
 
-            if (! isValidUtf8 (start, length))
+            if (! isStorableName (reinterpret_cast<const char*> (start), length))
                 return false;
 
             position += length + 1;
@@ -138,7 +148,7 @@ namespace
         /** A string value's bytes: its text is what comes before the first NUL, if any. */
         bool readText (size_t numBytes)
         {
-            if (numBytes > remaining())
+            if (numBytes > remaining() || numBytes > maxTextBytes + 1)
                 return false;
 
             const auto* start = bytes + position;
@@ -178,20 +188,26 @@ namespace
                 case boolFalseMarker: return true;
                 case arrayMarker: return readArray (depth);
                 case stringMarker: return readText (payloadBytes);
-                case binaryMarker:
+                case binaryMarker: return payloadBytes <= maxTextBytes && skip (payloadBytes);
                 default: return skip (payloadBytes);
             }
         }
 
-        bool readArray (int depth)
+        /** An array's elements count as properties, and a nested array as a level. */
+        bool readArray (int level)
         {
             int numElements = 0;
 
-            if (depth > maximumDepth || ! readCount (numElements))
+            if (level >= maxDepth || ! readCount (numElements) || numElements > maxPropertiesPerTree)
+                return false;
+
+            totalProperties += numElements;
+
+            if (totalProperties > maxProperties)
                 return false;
 
             for (int i = 0; i < numElements; ++i)
-                if (! readVar (depth + 1))
+                if (! readVar (level + 1))
                     return false;
 
             return true;
@@ -200,13 +216,18 @@ namespace
         const uint8_t* bytes;
         size_t size;
         size_t position = 0;
+        int numTrees = 0;
+        int totalProperties = 0;
     };
 } // namespace
 
 bool isReadableValueTreeStream (const void* data, size_t numBytes)
 {
+    if (numBytes > maxStreamBytes)
+        return false;
+
     StreamWalker walker (data, numBytes);
-    return walker.readTree (0) && walker.isExhausted();
+    return walker.readTree (1) && walker.isExhausted();
 }
 
 } // namespace qo

@@ -1,6 +1,8 @@
 #include "PresetManager.h"
 
+#include "engine/StateLimits.h"
 #include "engine/StateValues.h"
+#include "engine/StateXmlCheck.h"
 #include "engine/Utf8Check.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 namespace
 {
     /** Presets are a few kilobytes of XML; a file far larger than that is not one. */
-    constexpr juce::int64 maxPresetFileSize = 1 << 20;
+    constexpr auto maxPresetFileSize = static_cast<juce::int64> (qo::stateLimits::maxPresetFileBytes);
 
    #if ! JUCE_WINDOWS
     /** What a file's status must say for the file to be read as a preset. */
@@ -39,6 +41,13 @@ namespace
         struct stat info {};
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && isPresetSizedRegularFile (info);
        #endif
+    }
+
+    /** The framework's reading of a file's text: a byte-order mark chooses UTF-16 or UTF-8. */
+    juce::String textOfPresetBytes (const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryInputStream stream (bytes, false);
+        return stream.readEntireStreamAsString();
     }
 
     /** The text of a preset file, or nothing when the file is not a regular file of at most the
@@ -94,9 +103,7 @@ namespace
             return {};
        #endif
 
-        // The framework's reading of text: a byte-order mark chooses UTF-16 or UTF-8.
-        juce::MemoryInputStream stream (bytes, false);
-        return stream.readEntireStreamAsString();
+        return textOfPresetBytes (bytes);
     }
 
     /** The longest file name the file systems we run on accept: 255 bytes of UTF-8 on Linux and
@@ -247,6 +254,12 @@ bool PresetManager::savePreset (const juce::String& name)
     juce::MemoryOutputStream text;
     xml->writeTo (text);
 
+    // A file that would not load back as these values under this name is not written, and the
+    // save fails as for a folder it cannot write to: a state whose texts are so long, or so full
+    // of what XML escapes, that its file would pass the size of a preset, say.
+    if (! loadsBackAs (text.getMemoryBlock(), name))
+        return false;
+
     if (! replaceFileAtomically (file, text.getData(), text.getDataSize()))
         return false;
 
@@ -254,39 +267,61 @@ bool PresetManager::savePreset (const juce::String& name)
     return true;
 }
 
+bool PresetManager::loadsBackAs (const juce::MemoryBlock& fileBytes, const juce::String& name)
+{
+    if (fileBytes.getSize() > qo::stateLimits::maxPresetFileBytes)
+        return false;
+
+    const auto loaded = stateFromPresetText (textOfPresetBytes (fileBytes));
+
+    return loaded.has_value() && loaded->getProperty (presetNameProperty).toString() == name
+           && qo::parametersMovedBy (*loaded, apvts).empty();
+}
+
+std::optional<juce::ValueTree> PresetManager::stateFromPresetText (const juce::String& text)
+{
+    if (! qo::isReadableStateXml (text))
+        return {};
+
+    return preparedState (juce::ValueTree::fromXml (text));
+}
+
+std::optional<juce::ValueTree> PresetManager::preparedState (juce::ValueTree state)
+{
+    // Anything but a state of this processor would change the state's type for good.
+    if (! state.hasType (apvts.state.getType()) || ! qo::prepareStateForRestore (state, apvts))
+        return {};
+
+    return state;
+}
+
 void PresetManager::loadPreset (const PresetRef& preset)
 {
     if (! isValidPresetName (preset.name))
         return;
 
-    juce::ValueTree newState;
+    std::optional<juce::ValueTree> newState;
 
     if (preset.isFactory)
     {
-        newState = factoryPresets.getChildWithProperty (presetNameProperty, preset.name).createCopy();
+        newState = preparedState (factoryPresets.getChildWithProperty (presetNameProperty, preset.name).createCopy());
     }
-    else
+    else if (const auto text = readPresetText (getUserPresetFile (preset.name)))
     {
-        const auto text = readPresetText (getUserPresetFile (preset.name));
-
-        if (! text.has_value())
-            return;
-
-        newState = juce::ValueTree::fromXml (*text);
+        newState = stateFromPresetText (*text);
     }
 
-    // Anything but a state of this processor would change the state's type for good.
-    if (! newState.hasType (apvts.state.getType()) || ! qo::prepareStateForRestore (newState, apvts))
+    if (! newState.has_value())
         return;
 
     // A preset is the user's change: the host hears of each value it moves inside a change
     // gesture, as it does for a control moved in the window.
-    const auto moved = qo::parametersMovedBy (newState, apvts);
+    const auto moved = qo::parametersMovedBy (*newState, apvts);
 
     for (auto* parameter : moved)
         parameter->beginChangeGesture();
 
-    apvts.replaceState (newState);
+    apvts.replaceState (*newState);
 
     for (auto* parameter : moved)
         parameter->endChangeGesture();

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
 
 /** A preset as the lists show it: its name, and whether it comes from the factory list. */
@@ -34,14 +35,16 @@ public:
     ~PresetManager() override;
 
     /** Writes the current state as a user preset and makes it the current preset. False when the
-        name is refused or the file could not be written; the state and the current name are then
-        unchanged and any earlier file of that name is intact. */
+        name is refused, when the file would not load back as the current values under that name
+        (a state too large for a preset file), or when it could not be written; the state and the
+        current name are then unchanged and any earlier file of that name is intact. */
     bool savePreset (const juce::String& name);
 
     /** Replaces the state with the preset. A refused name, a file that is missing, unreadable,
-        not a regular file or larger than 1 MiB, a tree that is not a state of this processor, or
-        one holding a parameter value that is not a finite number, changes nothing. A value
-        outside its parameter's range is clamped. */
+        not a regular file or larger than 1 MiB, a text that isReadableStateXml refuses (a DTD, an
+        entity, past the limits of a state), a tree that is not a state of this processor, or one
+        holding a parameter value that is not a finite number, changes nothing. A value outside
+        its parameter's range is clamped. */
     void loadPreset (const PresetRef& preset);
 
     /** Deletes the user preset file of that name and clears the current name. Refuses (and
@@ -95,6 +98,14 @@ private:
     void createUserPresetsFolder();
 
     juce::File getUserPresetFile (const juce::String& name) const;
+
+    /** The state a preset file's text, or a factory preset's tree, gives the parameter tree,
+        ready to replace it; nothing when it is refused. */
+    std::optional<juce::ValueTree> stateFromPresetText (const juce::String& text);
+    std::optional<juce::ValueTree> preparedState (juce::ValueTree state);
+
+    /** Whether a preset file of these bytes would load as the current values under `name`. */
+    bool loadsBackAs (const juce::MemoryBlock& fileBytes, const juce::String& name);
     juce::StringArray listUserPresetNames() const;
     bool hasFactoryPreset (const juce::String& name) const;
 

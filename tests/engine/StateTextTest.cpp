@@ -1,5 +1,6 @@
-// Which bytes a state may hold as a name or a text: well-formed UTF-8 only. The framework writes
-// anything else back as other bytes, or, for a name, as a stream it cannot read.
+// Which bytes a state may hold as a text: well-formed UTF-8 only. The framework writes anything
+// else back as other bytes. A name must be ASCII besides (a preset file could not hold it
+// otherwise), so of these only the ASCII one is taken as a name.
 
 #include "engine/Utf8Check.h"
 #include "engine/ValueTreeStreamCheck.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -65,11 +67,12 @@ class StateText : public ::testing::TestWithParam<TextCase>
 {
 };
 
-TEST_P (StateText, IsTakenAsANameOrATextOnlyWhenItIsUtf8)
+TEST_P (StateText, IsTakenAsATextOnlyWhenItIsUtf8AndAsANameOnlyWhenItIsAscii)
 {
     const auto& c = GetParam();
+    const auto ascii = std::all_of (c.bytes.begin(), c.bytes.end(), [] (char b) { return (b & 0x80) == 0; });
     EXPECT_EQ (qo::isValidUtf8 (c.bytes.data(), c.bytes.size()), c.valid);
-    EXPECT_EQ (isReadable (streamWithName ("n" + c.bytes)), c.valid) << "as a name";
+    EXPECT_EQ (isReadable (streamWithName ("n" + c.bytes)), c.valid && ascii) << "as a name";
     EXPECT_EQ (isReadable (streamWithText (c.bytes)), c.valid) << "as a text";
 }
 

@@ -4,12 +4,14 @@
 // at the next session load, and every state saved after it the same way.
 
 #include "HostedBundles.h"
+#include "HostileStates.h"
 #include "ParameterIds.h"
 
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -386,4 +388,64 @@ TEST_P (DamagedStateSweep, EverySingleByteDamageIsRefusedOrSavedSoThatAFreshInst
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, DamagedStateSweep, ::testing::Values (Format::vst3, Format::lv2), kelvo::test::formatName);
+
+//==============================================================================
+/** A state past the limits of a state, or holding what a preset file cannot, made from the
+    plug-in's own (every parameter at its default, the preset name "My Preset"); and the largest
+    state the limits allow. */
+struct OversizedCase
+{
+    const char* description;
+    std::function<juce::MemoryBlock (juce::ValueTree)> make;
+    bool taken;
+};
+
+std::ostream& operator<< (std::ostream& os, const OversizedCase& c)
+{
+    return os << c.description;
+}
+
+class OversizedState : public ::testing::TestWithParam<std::tuple<Format, OversizedCase>>
+{
+};
+
+TEST_P (OversizedState, IsRefusedWholeUnlessWithinTheLimitsOfAState)
+{
+    const auto& [kind, c] = GetParam();
+    Instance restored (kind);
+    Instance fresh (kind);
+    ASSERT_TRUE (restored.isLoaded() && fresh.isLoaded());
+
+    restored.setReal ("sideThreshold", -12.0f);
+    restored.processOneSilentBlock();
+
+    PluginProcessor source;
+    auto state = source.getState().copyState();
+    state.setProperty ("presetName", "My Preset", nullptr);
+
+    const auto hostState = kelvo::test::withPluginStateText (kind, restored.save(), c.make (state).toBase64Encoding());
+    const auto verdict = restoreAndReopen (restored, fresh, hostState);
+
+    EXPECT_TRUE (verdict.fault.isEmpty()) << verdict.fault;
+    EXPECT_EQ (verdict.changed, c.taken) << (c.taken ? "refused" : "taken");
+}
+
+namespace hostile = kelvo::test::hostile;
+
+const OversizedCase oversizedCases[] = {
+    { "a property named \"a b\", which a preset file cannot hold",
+      [] (auto s) { s.setProperty ("a b", 1, nullptr); return hostile::streamOf (s); }, false },
+    { "a text of 1.1 MB", [] (auto s) { return hostile::withLongText (s, 1100000); }, false },
+    { "a name of 20 MB", [] (auto s) { return hostile::withLongName (s, 20000000); }, false },
+    { "100,000 extra properties on the root", [] (auto s) { return hostile::withExtraRootProperties (s, 100000); }, false },
+    { "every limit of a state at once", [] (auto s) { return hostile::streamOf (hostile::largestAcceptedState (s)); }, true },
+};
+
+INSTANTIATE_TEST_SUITE_P (Bundles, OversizedState,
+                          ::testing::Combine (::testing::Values (Format::vst3, Format::lv2), ::testing::ValuesIn (oversizedCases)),
+                          [] (const ::testing::TestParamInfo<OversizedState::ParamType>& each)
+                          {
+                              return (std::get<0> (each.param) == Format::vst3 ? std::string ("VST3_") : std::string ("LV2_"))
+                                     + std::to_string (each.index);
+                          });
 } // namespace
