@@ -18,7 +18,8 @@ set (KELVO_JUCE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/08-vst3-run-loop-of-each-window.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/10-plugin-wrappers-read-the-latency-without-a-data-race.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/11-vst3-restarts-from-a-message-of-the-controller.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/12-a-refused-nan-leaves-the-hosts-view-at-the-kept-value.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/12-a-refused-nan-leaves-the-hosts-view-at-the-kept-value.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/15-lv2-tells-the-host-every-value.patch")
 
 # The framework files the patches change, relative to the modules folder.
 set (KELVO_JUCE_PATCHED_FILES

@@ -4,6 +4,8 @@
 // automates parameters and varies the block length.
 
 #include "HostedBundles.h"
+#include "Lv2TestHost.h"
+#include "ParameterIds.h"
 #include "realtime/HostSimulation.h"
 #include "realtime/RealtimeCounters.h"
 
@@ -15,6 +17,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -128,6 +132,12 @@ protected:
     {
         HostedPluginTest::SetUp();
         prepare();
+
+        // The LV2 bundle tells its host every value at its first run. The framework's LV2 host
+        // passes each message the plug-in writes to a queue for its UI under a lock of its own, so
+        // that run is left out of the counts here; the plug-in's own part of it is counted under
+        // the tests' own LV2 host below.
+        processOneSilentBlock();
 
         if (GetParam() == Format::vst3)
         {
@@ -277,4 +287,51 @@ TEST_P (HostedRealtime, ProcessNeitherAllocatesNorWaitsAndLocksOnlyWhereTheFrame
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedRealtime, ::testing::Values (Format::vst3, Format::lv2),
                           kelvo::test::formatName);
+
+//==============================================================================
+/** What an LV2 host does before one run of the plug-in, and how many values the plug-in is to
+    tell it in that run. */
+struct ReportingRun
+{
+    const char* what;
+    void (*hostDoes) (kelvo::test::lv2::Instance&);
+    std::size_t valuesTold;
+};
+
+const ReportingRun reportingRuns[] = {
+    { "the first run", [] (kelvo::test::lv2::Instance&) {}, std::size (kelvo::test::parameterIds) },
+    { "a run after a restore", [] (kelvo::test::lv2::Instance& i) { EXPECT_TRUE (i.restore (i.save())); },
+      std::size (kelvo::test::parameterIds) },
+    { "a run answering a patch:Get", [] (kelvo::test::lv2::Instance& i) { i.sendGet(); }, std::size (kelvo::test::parameterIds) },
+    { "a run answering a patch:Get of one parameter",
+      [] (kelvo::test::lv2::Instance& i) { i.sendGet (kelvo::test::lv2::propertyOf ("midRatio")); }, 1 },
+};
+
+TEST (HostedLv2Realtime, TellingTheHostEveryValueNeitherAllocatesNorWaitsAndLocksOnlyTheCallbackLock)
+{
+    // Counted around the plug-in's run() alone, in the tests' own LV2 host: writing the host's
+    // messages and reading the plug-in's are the host's work.
+    kelvo::test::lv2::Instance instance;
+    ASSERT_TRUE (instance.isReady());
+
+    for (const auto& run : reportingRuns)
+    {
+        SCOPED_TRACE (run.what);
+        run.hostDoes (instance);
+
+        RealtimeCounts counts;
+        const auto told = instance.run (kelvo::test::hostBlock, [&] (const std::function<void()>& plugInRun)
+        {
+            counts = kelvo::test::countRealtimeViolations (plugInRun);
+        });
+
+        EXPECT_EQ (told.size(), run.valuesTold);
+        EXPECT_EQ (counts.allocations, 0u) << counts;
+        EXPECT_EQ (counts.deallocations, 0u) << counts;
+        EXPECT_EQ (counts.waits, 0u) << counts;
+
+        // The framework's callback lock around processBlock, and nothing else.
+        EXPECT_EQ (counts.locks, 1u) << counts;
+    }
+}
 } // namespace
