@@ -90,7 +90,9 @@ TEST_F (Vst3LatencyReport, AHostWaitingInRestartForTheThreadDestroyingThePlugInD
     chooseAnOversamplingWithALatency();
     ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
 
-    // This thread destroys the plug-in while the host waits in restartComponent.
+    // This thread destroys the plug-in while the host waits in restartComponent. The destruction
+    // waits for a latency report under way to end, so it would wait in vain had the wrapper
+    // called restartComponent from inside the processor's report.
     instance->controller->terminate();
     destroyed = true;
 
