@@ -351,8 +351,9 @@ void PluginProcessor::LatencyReporter::retire (std::unique_ptr<LatencyReporter> 
     reporter->gate->close (! onMessageThread);
     reporter->stopTimer();
 
-    // On the message thread no other callback can be on its way, and one under way (the host
-    // destroying the plug-in from inside a report) no longer touches the reporter: it goes at once.
+    // On the message thread no callback is running beside this, and a stopped timer is called no
+    // more: the reporter goes at once. (Were this inside a report, a host destroying the plug-in
+    // from there, that report would touch only the gate it holds: see the class comment.)
     if (onMessageThread)
         return;
 

@@ -123,10 +123,15 @@ private:
         gate first: a destruction off the message thread waits for a report under way to end,
         which it can do, since telling the processor's listeners does not call the host there (the
         VST3 wrapper tells its host from a message of its own; the LV2 wrapper keeps a copy). A
-        destruction on the message thread waits for nothing: there a report is either not running
-        or is the one the host destroys the plug-in from, which then touches nothing more. No lock
-        is held across a report, and the reporter itself is deleted where no callback of its timer
-        can still be running. */
+        destruction on the message thread waits for nothing, since no report can be running beside
+        it there. No lock is held across a report, and the reporter itself is deleted where no
+        callback of its timer can still be running.
+
+        A host must not destroy the processor from inside a report, and no wrapper built here
+        gives it the chance, since none calls its host from there. The reporter would get through
+        it (it waits for nothing and then touches only the gate it holds), but the framework's
+        setLatencySamples would not: it goes on to the listeners it has not yet told, every
+        wrapper adds one, and it reads them from the destroyed processor. */
     class LatencyReporter : private juce::Timer
     {
     public:

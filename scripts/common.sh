@@ -23,9 +23,11 @@ KELVO_DISPLAY_PACKAGES=(xvfb xauth openbox x11-utils)
 KELVO_DRIVE_PACKAGES=(xdotool imagemagick python3)
 
 # What running the tests and building the benchmarks needs on top; the X server's test
-# extension moves the display's pointer over a hosted plug-in's window.
+# extension moves the display's pointer over a hosted plug-in's window, and valgrind checks the
+# memory of the hosted bundle, which has no sanitizer.
 KELVO_TEST_PACKAGES=(
-    googletest libgtest-dev libbenchmark-dev libxtst-dev "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
+    googletest libgtest-dev libbenchmark-dev libxtst-dev valgrind
+    "${KELVO_DISPLAY_PACKAGES[@]}" "${KELVO_DRIVE_PACKAGES[@]}"
 )
 
 # Installs the given Debian packages that are not installed yet.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace kelvo::test
@@ -90,7 +91,11 @@ namespace
     /** The analyser's own 60 Hz timer, which it keeps a private base. */
     const juce::Timer& timerOf (const SpectrumAnalyzer& analyser)
     {
-        // The one cast the language lets reach a private base.
+        // The one cast the language lets reach a private base. Were the base ever dropped, the
+        // cast would quietly reinterpret the analyser as a timer: the check makes that a build
+        // error.
+        static_assert (std::is_base_of_v<juce::Timer, SpectrumAnalyzer>,
+                       "the analyser no longer ticks on a timer of its own");
         return (const juce::Timer&) analyser;
     }
 

@@ -41,6 +41,9 @@ using kelvo::test::vst3::SharedRunLoop;
 constexpr int windowWidth = PluginEditor::windowWidth;
 constexpr int windowHeight = PluginEditor::windowHeight;
 
+/** The period of the window's timer, which refreshes its meters and hands its controls new values. */
+constexpr int windowTickMilliseconds = 16;
+
 /** A control of the window, found in an editor. */
 using ControlOf = std::function<juce::Component& (PluginEditor&)>;
 
@@ -273,13 +276,26 @@ protected:
     }
 
     /** Runs the host until it has heard a value of each changed parameter and every edit begun
-        has ended, under a ceiling that only turns a hang into a failure. */
+        has ended, under a ceiling that only turns a hang into a failure; then past the window's
+        next tick, so that a change coming after that is heard too. */
     void runHostUntilTheEditsEnd (const juce::StringArray& changed)
     {
         runHostUntil ([&] {
             collectEdits();
             return static_cast<bool> (everyChangeInsideAnEdit (heard, changed));
         });
+
+        runHostPastTheWindowsNextTick();
+        collectEdits();
+    }
+
+    /** Runs the host past the next tick of the plug-in window's timer, which hands its controls
+        the values recorded since the last one: whatever a tick does late is done by then. The
+        timer belongs to the bundle's own copy of the framework, out of this process's reach, so
+        the host runs for two of its periods, the first of which the tick is due in. */
+    void runHostPastTheWindowsNextTick()
+    {
+        kelvo::test::vst3::runHostFor (runLoop, 2 * windowTickMilliseconds);
     }
 
     std::vector<Edit> heard;

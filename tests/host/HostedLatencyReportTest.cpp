@@ -1,6 +1,8 @@
 // The built VST3 bundle in a host of the test's own that misbehaves when the plug-in tells it of a
 // new latency: one host waits in restartComponent for the thread that is destroying the plug-in,
-// the other destroys the plug-in from inside restartComponent. Neither may hang.
+// another destroys the plug-in from inside restartComponent. Neither may hang. A third lets go of
+// the edit controller on its own thread while restartComponent, on the plug-in's message thread,
+// is still under way: the controller must outlive that call.
 //
 // No window is open, so the plug-in's framework runs its timers, its latency report among them,
 // on a message thread of its own; restartComponent comes on that thread, while the test's thread
@@ -88,7 +90,9 @@ TEST_F (Vst3LatencyReport, AHostWaitingInRestartForTheThreadDestroyingThePlugInD
     chooseAnOversamplingWithALatency();
     ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
 
-    // This thread destroys the plug-in while the host waits in restartComponent.
+    // This thread destroys the plug-in while the host waits in restartComponent. The destruction
+    // waits for a latency report under way to end, so it would wait in vain had the wrapper
+    // called restartComponent from inside the processor's report.
     instance->controller->terminate();
     destroyed = true;
 
@@ -113,4 +117,37 @@ TEST_F (Vst3LatencyReport, AHostDestroyingThePlugInFromInsideRestartDoesNotHang)
     chooseAnOversamplingWithALatency();
     EXPECT_TRUE (waitUntil ([&] { return destroyedFromRestart.load(); }))
         << "the plug-in's message thread hung in the destruction";
+}
+
+TEST_F (Vst3LatencyReport, AHostLettingGoOfTheControllerDuringARestartLeavesItToTheRestart)
+{
+    std::atomic<bool> restartEntered { false };
+    std::atomic<bool> letGo { false };
+    std::atomic<bool> restartReturned { false };
+
+    instance->handler.onRestart = [&] (Steinberg::int32 flags)
+    {
+        if (! isLatencyRestart (flags) || restartEntered.exchange (true))
+            return;
+
+        // As a host that hands the call to its UI thread, which meanwhile removes the plug-in.
+        waitUntil ([&] { return letGo.load(); });
+        restartReturned = true;
+    };
+
+    // The host's last reference, let go of below, after the instance's own.
+    Steinberg::IPtr<Vst::IEditController> lastReference = instance->controller;
+
+    chooseAnOversamplingWithALatency();
+    ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
+
+    // This thread terminates the controller and lets go of it while the restart is still in the
+    // host. Were it deleted here, the restart would go on in a freed controller once the host
+    // returned; the references left say whether something still holds it.
+    instance->releaseController();
+    const auto referencesLeft = lastReference.take()->release();
+    letGo = true;
+
+    ASSERT_TRUE (waitUntil ([&] { return restartReturned.load(); }));
+    EXPECT_GT (referencesLeft, 0u) << "the controller was deleted while its restart was still in the host";
 }

@@ -434,9 +434,8 @@ TEST (ProcessorLifetime, ADestructionOffTheMessageThreadWaitsForTheLatencyReport
     EXPECT_EQ (destructionsThatWaited.load(), rounds);
 }
 
-/** Stands in for a host that removes the plug-in as soon as it hears of a new latency: it
-    destroys the processor from inside the report, on the message thread, as a host may from
-    inside the call the wrapper makes to tell it. */
+/** Stands in for a host that removes the plug-in as soon as it hears of a new latency, from
+    inside the report, on the message thread. */
 class RemovingHost : public juce::AudioProcessorListener
 {
 public:
@@ -456,18 +455,22 @@ public:
     std::unique_ptr<PluginProcessor>& processor;
 };
 
-TEST (ProcessorLifetime, AHostDestroyingTheProcessorFromInsideALatencyReportEndsIt)
+TEST (ProcessorLifetime, TheReporterGetsThroughItsOnlyListenerDestroyingTheProcessor)
 {
+    // The reporter's own part of a destruction from inside its report: the destruction, on the
+    // message thread, waits for nothing (were it to wait for the report, it would wait for
+    // itself, and the message thread would hang here), and the report then touches only the gate
+    // it holds. The framework's setLatencySamples would go on to any listener not yet told and
+    // read it from the destroyed processor, so the destroying listener here is the only one: no
+    // host may do this behind a wrapper, and none gets the chance, since no wrapper built here
+    // calls its host from inside the report (the hosted latency-report tests check the VST3 one).
     auto processor = std::make_unique<PluginProcessor>();
     RemovingHost host (processor);
     processor->addListener (&host);
     processor->setRateAndBufferSizeDetails (48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
 
-    // A factor with a latency: the message thread's next report tells the host, which destroys
-    // the processor there and then. Had the report held anything the destruction needs, the
-    // message thread would hang here (and a report going on in the destroyed processor ends the
-    // run under the sanitizers).
+    // A factor with a latency: the message thread's next report tells the host.
     kelvo::test::setParameterValue (*processor, "oversampling", 1.0f);
     kelvo::test::runMessageLoopUntil ([&] { return processor == nullptr; }, 10000);
     EXPECT_EQ (processor, nullptr);
