@@ -1,5 +1,5 @@
 # Mends faults of the framework (JUCE 7.0.5, as Debian packages it and as the release has it):
-# of the plug-in wrappers that ship inside our bundles, and of a module compiled into kelvo_juce.
+# of the plug-in wrappers that ship inside our bundles, and of modules compiled into kelvo_juce.
 # Both are compiled from the framework's sources, so the mends are patches (cmake/juce-patches,
 # each file says what it mends and why) applied at configure time to copies of those sources in
 # the build tree; the framework's own files are never touched. The targets then compile the copies.
@@ -30,18 +30,21 @@ set (KELVO_JUCE_PATCHED_FILES
 
 set (KELVO_PATCHED_JUCE_DIR "${CMAKE_BINARY_DIR}/juce-patched")
 
-# And a fault of a module compiled into kelvo_juce, which the plug-in, the tests and the tools
-# share: a copy of the whole module is compiled in its place.
+# And faults of modules compiled into kelvo_juce, which the plug-in, the tests and the tools
+# share: a copy of each whole module is compiled in its place.
+set (KELVO_JUCE_PATCHED_MODULES juce_audio_processors juce_gui_basics)
 set (KELVO_JUCE_MODULE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-parameters-keep-their-value-on-nan.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-parameters-keep-their-value-on-nan.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/13-window-focus-regained-leaves-a-field-that-took-it.patch")
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp
     juce_audio_processors/utilities/juce_AudioParameterBool.cpp
     juce_audio_processors/utilities/juce_AudioParameterInt.cpp
     juce_audio_processors/utilities/juce_AudioParameterFloat.cpp
-    juce_audio_processors/processors/juce_AudioProcessor.cpp)
+    juce_audio_processors/processors/juce_AudioProcessor.cpp
+    juce_gui_basics/windows/juce_ComponentPeer.cpp)
 set (KELVO_PATCHED_JUCE_MODULE_DIR "${CMAKE_BINARY_DIR}/juce-patched-modules")
 
 # Copies the given framework folders and the files to be patched from `modules_dir` into
@@ -154,8 +157,20 @@ endfunction()
 # Makes kelvo_juce compile the patched copies of the framework's modules.
 function (kelvo_use_patched_framework_modules)
     get_target_property (modules_dir juce::juce_audio_processors INTERFACE_JUCE_MODULE_PATH)
-    _kelvo_prepare_patched_juce ("${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}" juce_audio_processors
+
+    foreach (module IN LISTS KELVO_JUCE_PATCHED_MODULES)
+        get_target_property (module_dir juce::${module} INTERFACE_JUCE_MODULE_PATH)
+
+        if (NOT module_dir STREQUAL modules_dir)
+            message (FATAL_ERROR "${module} is in ${module_dir}, not beside the other modules in ${modules_dir}")
+        endif()
+    endforeach()
+
+    _kelvo_prepare_patched_juce ("${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}" "${KELVO_JUCE_PATCHED_MODULES}"
                                  "${KELVO_JUCE_MODULE_PATCHED_FILES}" "${KELVO_JUCE_MODULE_PATCHES}")
     set_property (DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KELVO_JUCE_MODULE_PATCHES})
-    _kelvo_point_sources_at_copy (juce_audio_processors "${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}")
+
+    foreach (module IN LISTS KELVO_JUCE_PATCHED_MODULES)
+        _kelvo_point_sources_at_copy (${module} "${modules_dir}" "${KELVO_PATCHED_JUCE_MODULE_DIR}")
+    endforeach()
 endfunction()

@@ -100,6 +100,18 @@ void ScreenPointer::click (juce::Point<int> position)
     release();
 }
 
+void ScreenPointer::quickClick (juce::Point<int> position)
+{
+    moveTo (position);
+
+    if (! isAvailable())
+        return;
+
+    XTestFakeButtonEvent (connection->display, leftButton, True, CurrentTime);
+    XTestFakeButtonEvent (connection->display, leftButton, False, CurrentTime);
+    settle();
+}
+
 void ScreenPointer::doubleClick (juce::Point<int> position)
 {
     click (position);

@@ -35,6 +35,11 @@ public:
     /** Moves to `position`, presses and releases there. */
     void click (juce::Point<int> position);
 
+    /** Moves to `position`, presses and releases there at once, as a quick tap does: the window
+        gets the release before it has handled anything the press set off (a change of the
+        keyboard focus among them). */
+    void quickClick (juce::Point<int> position);
+
     /** Two clicks at `position`, well within the double-click interval. */
     void doubleClick (juce::Point<int> position);
 

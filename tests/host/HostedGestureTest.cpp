@@ -135,6 +135,14 @@ public:
         pointer.tap (ScreenPointer::Key::returnKey);
     }
 
+    /** Clicks the text with a quick tap, types `text` and presses Return. */
+    void typeIntoAfterAQuickClick (const ControlOf& control, const juce::String& text)
+    {
+        pointer.quickClick (centreOf (control));
+        pointer.type (text);
+        pointer.tap (ScreenPointer::Key::returnKey);
+    }
+
     /** Opens the menu and takes the item below the one in use, with the keyboard. */
     void pickNextItem (const ControlOf& control)
     {
@@ -354,6 +362,15 @@ const ControlInput everyControl[] = {
     { "PadDraggedDiagonally", { "stereoThreshold", "stereoRatio" }, dotInTheMiddle,
       [] (WindowInput& w) { w.drag (padDot, { -30, -60 }); } },
     { "KneeTyped", { "stereoKnee" }, {}, [] (WindowInput& w) { w.typeInto (panel (&CompressorGUI::kneeSlider), "3"); } },
+    // At a tap on the text the window manager moves the focus to the host's window, and the
+    // field the tap opens takes it back to the plug-in's window, which hears of that only after
+    // the press and the release (they reach it together). The field must keep the focus, and
+    // the value typed reach the host.
+    { "KneeTypedAfterTheAutoSwitchWithAQuickClick", { "stereoAutoGain", "stereoKnee" }, {},
+      [] (WindowInput& w) {
+          w.click (panel (&CompressorGUI::autoGainButton));
+          w.typeIntoAfterAQuickClick (panel (&CompressorGUI::kneeSlider), "3");
+      } },
     { "SidechainTyped", { "stereoSidechain" }, {},
       [] (WindowInput& w) { w.typeInto (panel (&CompressorGUI::sidechainSlider), "150"); } },
     { "Wheel", { "stereoRatio" }, {}, [] (WindowInput& w) { w.wheel (panel (&CompressorGUI::ratioKnob), 1); } },
