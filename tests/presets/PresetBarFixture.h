@@ -17,7 +17,6 @@ class PresetWindow : public KelvoEffectBaseGUI
 {
 public:
     explicit PresetWindow (KelvoEffectProcessor& effectProcessor);
-    void handleAsyncUpdate() override {}
 
     PresetBox& presetBox() { return *topPanel.presetBox; }
 };
