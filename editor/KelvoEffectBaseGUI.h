@@ -13,11 +13,13 @@
 
 /** The frame of the plug-in window: a top bar with the preset bar, a main panel with the
     background picture, the input and output meters and their gain faders, and the two preset
-    dialogs laid over the whole window. The concrete editor fills the main panel in.
+    dialogs laid over the whole window. The concrete editor fills the main panel in and decides
+    what an asynchronous update does (it switches channel modes).
 
     Its parts are public because the concrete editor and the window's tests reach them directly. */
 class KelvoEffectBaseGUI : public juce::AudioProcessorEditor,
-                           public juce::Timer
+                           public juce::Timer,
+                           public juce::AsyncUpdater
 {
 public:
     KelvoEffectBaseGUI (KelvoEffectProcessor& effectProcessor, juce::Image backgroundImage);

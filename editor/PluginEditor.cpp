@@ -99,6 +99,9 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
     mainPanel.addChildComponent (midGUI);
     mainPanel.addChildComponent (sideGUI);
 
+    for (const auto& id : listenedParameterIds)
+        effectProcessor.getState().addParameterListener (id, this);
+
     mainPanel.analyser = std::make_unique<SpectrumAnalyzer> (&effectProcessor.inputFifo, &effectProcessor.outputFifo, effectProcessor.sampleRate, false);
     mainPanel.analyser->leaveTicksToOwner();
     mainPanel.addAndMakeVisible (*mainPanel.analyser);
@@ -110,11 +113,7 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
 
     topPanel.oversamplingAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, "oversampling", topPanel.oversamplingBox);
 
-    showPanelOfCurrentMode();
-
-    for (const auto& id : listenedParameterIds)
-        effectProcessor.getState().addParameterListener (id, this);
-
+    triggerAsyncUpdate();
     setSize (windowWidth, windowHeight);
 
     // The pictures and the knobs' frames are made by now (the knobs make theirs as they are laid out).
@@ -157,7 +156,8 @@ void PluginEditor::resized()
 
 CompressorGUI& PluginEditor::getVisiblePanel() noexcept
 {
-    return *shownPanel;
+    // Until the first update shows one, the panel it will show.
+    return shownPanel != nullptr ? *shownPanel : panelOfCurrentMode();
 }
 
 CompressorGUI& PluginEditor::panelOfCurrentMode() noexcept
@@ -232,11 +232,13 @@ int PluginEditor::gainReductionFillHeight() const
     return juce::roundToInt ((float) getHeight() * fraction);
 }
 
-void PluginEditor::parameterChanged (const juce::String&, float)
+void PluginEditor::parameterChanged (const juce::String& parameterID, float)
 {
     if (isOnMessageThread())
     {
-        showPanelOfCurrentMode();
+        if (parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess"))
+            triggerAsyncUpdate();
+
         repaintWholeWindow();
         return;
     }
@@ -248,6 +250,11 @@ void PluginEditor::parameterChanged (const juce::String&, float)
 bool PluginEditor::isOnMessageThread() const noexcept
 {
     return juce::Thread::getCurrentThreadId() == messageThread;
+}
+
+void PluginEditor::handleAsyncUpdate()
+{
+    showPanelOfCurrentMode();
 }
 
 void PluginEditor::showPanelOfCurrentMode()
@@ -268,6 +275,11 @@ void PluginEditor::showPanelOfCurrentMode()
     // The analyser lies behind the panel's controls; the meters and faders stay in front.
     panel.toBack();
     mainPanel.analyser->toBack();
+
+    // The panel's area holds the picture's part that changes and every text over the panels:
+    // repainted, it shows what they are now.
+    repaint (getLocalArea (&panel, panel.getLocalBounds()));
+    requestedPanelTexts = currentPanelTexts();
 }
 
 void PluginEditor::repaintWholeWindow()

@@ -13,10 +13,11 @@
     selector, the spectrum analyser and the per-mode pictures. Over all of that it paints the
     captions, the values of the shown panel, the gain values and the gain-reduction strip.
 
-    It listens to fifteen parameters. A change made on the message thread switches the panel
-    and repaints at once; a change made on any other thread (host automation on the audio
-    thread) only sets a lock-free flag, which the 16 ms timer turns into the repaint: posting a
-    message or asking for a repaint would lock, and may allocate, on the caller's thread.
+    It listens to fifteen parameters. A change made on the message thread repaints at once, and
+    one of the two mode parameters also posts the asynchronous update that switches the panel; a
+    change made on any other thread (host automation on the audio thread) only sets a lock-free
+    flag, which the 16 ms timer turns into the repaint: posting a message or asking for a repaint
+    would lock, and may allocate, on the caller's thread.
 
     Such a change reaches the window in two halves, in an order the framework chooses: the
     controls' attachments record the value, which the tick hands to the controls, and the flag.
@@ -38,6 +39,7 @@ public:
     void resized() override;
     void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
 
     /** The section panel shown: the one the two mode parameters chose when the window last
         looked at them. */

@@ -10,7 +10,7 @@ namespace kelvo::test
 {
 
 /** A processor with its window open, as a host opens it: through createEditorIfNeeded, with the
-    messages its opening posted delivered. */
+    first asynchronous update (the panel of the current mode) delivered. */
 class OpenEditor : public ::testing::Test
 {
 protected:

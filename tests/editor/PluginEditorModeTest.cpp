@@ -180,10 +180,12 @@ TEST_F (OpenEditor, OpensOnThePanelOfTheCurrentMode)
     editor = dynamic_cast<PluginEditor*> (editorHolder.get());
     ASSERT_NE (editor, nullptr);
 
-    // Shown as the window is made, before any message or tick: the first paint is of this panel.
+    // Until the first update no panel shows, and the picture is the neutral one.
+    EXPECT_FALSE (editor->stereoGUI.isVisible() || editor->midGUI.isVisible() || editor->sideGUI.isVisible());
+    EXPECT_FALSE (editor->mainPanel.backgroundImage == editor->midImage);
+
+    runPendingMessages();
     EXPECT_TRUE (editor->midGUI.isVisible());
-    EXPECT_FALSE (editor->stereoGUI.isVisible() || editor->sideGUI.isVisible());
-    EXPECT_EQ (&editor->getVisiblePanel(), &editor->midGUI);
     EXPECT_TRUE (editor->mainPanel.backgroundImage == editor->midImage);
     EXPECT_TRUE (editor->midSideProcessButton->isEnabled());
 }

@@ -17,6 +17,7 @@ class PresetWindow : public KelvoEffectBaseGUI
 {
 public:
     explicit PresetWindow (KelvoEffectProcessor& effectProcessor);
+    void handleAsyncUpdate() override {}
 
     PresetBox& presetBox() { return *topPanel.presetBox; }
 };
