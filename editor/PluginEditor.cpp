@@ -81,7 +81,10 @@ PluginEditor::PluginEditor (KelvoEffectProcessor& processorToEdit)
       apvts (processorToEdit.getState()),
       stereoGUI (apvts, CompressorGUI::Stereo, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight),
       midGUI (apvts, CompressorGUI::Mid, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight),
-      sideGUI (apvts, CompressorGUI::Side, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight)
+      sideGUI (apvts, CompressorGUI::Side, processorToEdit.inputLevelLeft, processorToEdit.inputLevelRight),
+      midSideModeParameter (*apvts.getParameter ("midSideMode")),
+      midSideProcessParameter (*apvts.getParameter ("midSideProcess")),
+      outGainValue (*apvts.getRawParameterValue ("outGain"))
 {
     stereoImage = panelPicture (BinaryData::KelvoCompStereo_png, BinaryData::KelvoCompStereo_pngSize);
     midImage = panelPicture (BinaryData::KelvoCompMid_png, BinaryData::KelvoCompMid_pngSize);
@@ -153,10 +156,18 @@ void PluginEditor::resized()
 
 CompressorGUI& PluginEditor::getVisiblePanel() noexcept
 {
-    if (! midSideModeButton->getToggleState())
+    // Until the first update shows one, the panel it will show.
+    return shownPanel != nullptr ? *shownPanel : panelOfCurrentMode();
+}
+
+CompressorGUI& PluginEditor::panelOfCurrentMode() noexcept
+{
+    // The parameters' own values, set before any listener hears of a change: the switches'
+    // states and the tree's copies follow later, in an order of the framework's.
+    if (midSideModeParameter.getValue() < 0.5f)
         return stereoGUI;
 
-    return midSideProcessButton->getToggleState() ? sideGUI : midGUI;
+    return midSideProcessParameter.getValue() < 0.5f ? midGUI : sideGUI;
 }
 
 juce::Rectangle<int> PluginEditor::getGainReductionStripArea() const
@@ -171,11 +182,15 @@ void PluginEditor::timerCallback()
     juce::deliverRecordedParameterAttachmentValues();
     mainPanel.analyser->timerCallback();
 
-    // Changes made away from the message thread arrive here, at most 16 ms late.
-    if (modeUpdateRequested.exchange (false, std::memory_order_acq_rel))
-        showPanelOfCurrentMode();
+    // Changes made away from the message thread arrive here, at most 16 ms late. The flag alone
+    // cannot be trusted: a change that comes between the delivery above and the flag's read
+    // would be painted with the controls' old values, and a flag taken by a tick that came
+    // before the value was recorded leaves nothing for the tick that delivers it. What the
+    // window shows is compared with what it would show now instead, whatever the order.
+    const auto parameterChangedElsewhere = repaintRequested.exchange (false, std::memory_order_acq_rel);
+    showPanelOfCurrentMode();
 
-    if (repaintRequested.exchange (false, std::memory_order_acq_rel))
+    if (parameterChangedElsewhere || currentPanelTexts() != requestedPanelTexts)
         repaintWholeWindow();
 
     // The frame's own tick: the two main meters.
@@ -219,21 +234,16 @@ int PluginEditor::gainReductionFillHeight() const
 
 void PluginEditor::parameterChanged (const juce::String& parameterID, float)
 {
-    const auto isModeParameter = parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess");
-
     if (isOnMessageThread())
     {
-        if (isModeParameter)
+        if (parameterID.equalsIgnoreCase ("midSideMode") || parameterID.equalsIgnoreCase ("midSideProcess"))
             triggerAsyncUpdate();
 
         repaintWholeWindow();
         return;
     }
 
-    // Host automation, possibly on the audio thread: only lock-free flags, never a message.
-    if (isModeParameter)
-        modeUpdateRequested.store (true, std::memory_order_release);
-
+    // Host automation, possibly on the audio thread: only a lock-free flag, never a message.
     repaintRequested.store (true, std::memory_order_release);
 }
 
@@ -249,35 +259,64 @@ void PluginEditor::handleAsyncUpdate()
 
 void PluginEditor::showPanelOfCurrentMode()
 {
-    stereoGUI.setVisible (false);
-    midGUI.setVisible (false);
-    sideGUI.setVisible (false);
+    auto& panel = panelOfCurrentMode();
 
-    const auto midSide = apvts.getRawParameterValue ("midSideMode")->load() != 0.0f;
-    midSideProcessButton->setEnabled (midSide);
+    if (&panel == shownPanel)
+        return;
 
-    auto* panel = &stereoGUI;
-    auto* picture = &stereoImage;
+    shownPanel = &panel;
 
-    if (midSide)
-    {
-        const auto showSide = apvts.getRawParameterValue ("midSideProcess")->load() != 0.0f;
-        panel = showSide ? &sideGUI : &midGUI;
-        picture = showSide ? &sideImage : &midImage;
-    }
+    for (auto* each : { &stereoGUI, &midGUI, &sideGUI })
+        each->setVisible (each == &panel);
 
-    mainPanel.backgroundImage = *picture;
-    panel->setVisible (true);
+    midSideProcessButton->setEnabled (&panel != &stereoGUI);
+    mainPanel.backgroundImage = &panel == &sideGUI ? sideImage : &panel == &midGUI ? midImage : stereoImage;
 
     // The analyser lies behind the panel's controls; the meters and faders stay in front.
-    panel->toBack();
+    panel.toBack();
     mainPanel.analyser->toBack();
+
+    // The panel's area holds the picture's part that changes and every text over the panels:
+    // repainted, it shows what they are now.
+    repaint (getLocalArea (&panel, panel.getLocalBounds()));
+    requestedPanelTexts = currentPanelTexts();
 }
 
 void PluginEditor::repaintWholeWindow()
 {
     ++wholeWindowRepaints;
     repaint();
+
+    // The panel's name, which the texts hold, also tells which picture is painted.
+    requestedPanelTexts = currentPanelTexts();
+}
+
+juce::String PluginEditor::panelText (PanelText text)
+{
+    auto& panel = getVisiblePanel();
+
+    switch (text)
+    {
+        case PanelText::threshold: return valueTextOf (*panel.thresholdKnob);
+        case PanelText::makeUp: return valueTextOf (*panel.makeUpKnob);
+        case PanelText::ratio: return valueTextOf (*panel.ratioKnob);
+        case PanelText::autoMakeUp: return panel.autoGainButton->getToggleState() ? "Enabled" : "Disabled";
+        case PanelText::outputGain: return outputGainText (outGainValue.load());
+        case PanelText::modeName: return &panel == &sideGUI ? "Side" : &panel == &midGUI ? "Mid" : "Stereo";
+    }
+
+    return {};
+}
+
+PluginEditor::PanelTexts PluginEditor::currentPanelTexts()
+{
+    static_assert (static_cast<size_t> (PanelText::modeName) + 1 == numPanelTexts, "one text for each PanelText");
+    PanelTexts texts;
+
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = panelText (static_cast<PanelText> (i));
+
+    return texts;
 }
 
 juce::String PluginEditor::outputGainText (float linearGain)
@@ -344,28 +383,25 @@ void PluginEditor::paintCaptions (juce::Graphics& g)
 
 void PluginEditor::paintPanelValues (juce::Graphics& g)
 {
-    auto& panel = getVisiblePanel();
-    const auto modeName = &panel == &sideGUI ? "Side" : &panel == &midGUI ? "Mid" : "Stereo";
-
     const struct
     {
         juce::Colour colour;
         juce::Rectangle<float> box;
-        std::function<juce::String()> text;
+        PanelText text;
     } values[] = {
-        { Colour::value, { 0.37f, 0.845f, 0.15f, 0.005f }, [&panel] { return valueTextOf (*panel.ratioKnob); } },
-        { Colour::value, { 0.306f, 0.27f, 0.05f, 0.005f }, [&panel] { return valueTextOf (*panel.thresholdKnob); } },
-        { Colour::value, { 0.73f, 0.23f, 0.05f, 0.005f }, [this] { return outputGainText (apvts.getRawParameterValue ("outGain")->load()); } },
-        { Colour::modeName, { 0.54f, 0.23f, 0.1f, 0.005f }, [modeName] { return juce::String (modeName); } },
-        { Colour::value, { 0.57f, 0.845f, 0.15f, 0.005f }, [&panel] { return juce::String (panel.autoGainButton->getToggleState() ? "Enabled" : "Disabled"); } },
+        { Colour::value, { 0.37f, 0.845f, 0.15f, 0.005f }, PanelText::ratio },
+        { Colour::value, { 0.306f, 0.27f, 0.05f, 0.005f }, PanelText::threshold },
+        { Colour::value, { 0.73f, 0.23f, 0.05f, 0.005f }, PanelText::outputGain },
+        { Colour::modeName, { 0.54f, 0.23f, 0.1f, 0.005f }, PanelText::modeName },
+        { Colour::value, { 0.57f, 0.845f, 0.15f, 0.005f }, PanelText::autoMakeUp },
         // The threshold and make-up once more, in grey under their knobs.
-        { Colour::knobValue, { 0.121f, 0.474f, 0.05f, 0.01f }, [&panel] { return valueTextOf (*panel.thresholdKnob); } },
-        { Colour::knobValue, { 0.122f, 0.823f, 0.05f, 0.01f }, [&panel] { return valueTextOf (*panel.makeUpKnob); } },
+        { Colour::knobValue, { 0.121f, 0.474f, 0.05f, 0.01f }, PanelText::threshold },
+        { Colour::knobValue, { 0.122f, 0.823f, 0.05f, 0.01f }, PanelText::makeUp },
     };
 
     for (const auto& value : values)
     {
         g.setColour (value.colour);
-        drawCentred (g, relativeArea (value.box), value.text);
+        drawCentred (g, relativeArea (value.box), [this, &value] { return panelText (value.text); });
     }
 }

@@ -4,6 +4,7 @@
 #include "CustomLookAndFeel.h"
 #include "KelvoEffectBaseGUI.h"
 
+#include <array>
 #include <atomic>
 #include <limits>
 
@@ -12,10 +13,17 @@
     selector, the spectrum analyser and the per-mode pictures. Over all of that it paints the
     captions, the values of the shown panel, the gain values and the gain-reduction strip.
 
-    It listens to fifteen parameters. A change made on the message thread repaints at once; a
-    change made on any other thread (host automation on the audio thread) only sets lock-free
-    flags, which the 16 ms timer turns into the repaint and the mode switch: posting a message
-    or asking for a repaint would lock, and may allocate, on the caller's thread. */
+    It listens to fifteen parameters. A change made on the message thread repaints at once, and
+    one of the two mode parameters also posts the asynchronous update that switches the panel; a
+    change made on any other thread (host automation on the audio thread) only sets a lock-free
+    flag, which the 16 ms timer turns into the repaint: posting a message or asking for a repaint
+    would lock, and may allocate, on the caller's thread.
+
+    Such a change reaches the window in two halves, in an order the framework chooses: the
+    controls' attachments record the value, which the tick hands to the controls, and the flag.
+    Either half may come in the middle of a tick. So the tick does not trust the flag alone: it
+    also shows the panel that the mode parameters choose when another one is shown, and repaints
+    when the texts it writes, made from the controls, differ from those of its last repaint. */
 class PluginEditor : public KelvoEffectBaseGUI,
                      public juce::AudioProcessorValueTreeState::Listener
 {
@@ -33,7 +41,8 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
 
-    /** The section panel that the two mode switches choose. */
+    /** The section panel shown: the one the two mode parameters chose when the window last
+        looked at them. */
     CompressorGUI& getVisiblePanel() noexcept;
 
     /** The window rectangle of the vertical gain-reduction strip. */
@@ -65,8 +74,25 @@ public:
     CustomLookAndFeel curveLookAndFeel;
 
 private:
+    /** The texts written over the panels that change with the parameters. */
+    enum class PanelText
+    {
+        threshold,
+        makeUp,
+        ratio,
+        autoMakeUp,
+        outputGain,
+        modeName
+    };
+
+    static constexpr size_t numPanelTexts = 6;
+    using PanelTexts = std::array<juce::String, numPanelTexts>;
+
+    CompressorGUI& panelOfCurrentMode() noexcept;
     void showPanelOfCurrentMode();
     void repaintWholeWindow();
+    juce::String panelText (PanelText text);
+    PanelTexts currentPanelTexts();
     void paintGainValues (juce::Graphics& g);
     void paintGainReductionStrip (juce::Graphics& g);
     void paintCaptions (juce::Graphics& g);
@@ -85,11 +111,18 @@ private:
         framework, which locks a mutex to answer. */
     bool isOnMessageThread() const noexcept;
 
+    juce::RangedAudioParameter& midSideModeParameter;
+    juce::RangedAudioParameter& midSideProcessParameter;
+    const std::atomic<float>& outGainValue;
+    CompressorGUI* shownPanel = nullptr;
+
     // Set by parameter changes made away from the message thread; taken by the timer.
     std::atomic<bool> repaintRequested { false };
-    std::atomic<bool> modeUpdateRequested { false };
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     int wholeWindowRepaints = 0;
+
+    // What the texts over the panels were when the last whole-window repaint was asked for.
+    PanelTexts requestedPanelTexts;
 
     // What the gain displays were last asked to show.
     double requestedInGain = std::numeric_limits<double>::quiet_NaN();
