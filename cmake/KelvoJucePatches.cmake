@@ -36,7 +36,8 @@ set (KELVO_JUCE_PATCHED_MODULES juce_audio_processors juce_gui_basics)
 set (KELVO_JUCE_MODULE_PATCHES
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/06-parameter-attachment-without-messages-from-other-threads.patch"
     "${CMAKE_CURRENT_LIST_DIR}/juce-patches/09-parameters-keep-their-value-on-nan.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/13-window-focus-regained-leaves-a-field-that-took-it.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/13-window-focus-regained-leaves-a-field-that-took-it.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/juce-patches/14-nested-gestures-of-a-parameter-are-one.patch")
 set (KELVO_JUCE_MODULE_PATCHED_FILES
     juce_audio_processors/utilities/juce_ParameterAttachments.cpp
     juce_audio_processors/utilities/juce_AudioParameterChoice.cpp

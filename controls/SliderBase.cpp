@@ -87,7 +87,9 @@ void SliderBase::setValueInGesture (double newValue)
     if (snapped == getValue())
         return;
 
-    // A second notification inside an open one would begin the parameter's gesture twice.
+    // Inside an open drag the value joins the drag's gesture. A notification of its own would end
+    // the drag as it closed: the framework forgets the thumb being dragged, and the release would
+    // end the gesture a second time.
     if (openDrags > 0)
     {
         setValue (snapped, juce::sendNotificationSync);

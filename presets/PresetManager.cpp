@@ -315,7 +315,9 @@ void PresetManager::loadPreset (const PresetRef& preset)
         return;
 
     // A preset is the user's change: the host hears of each value it moves inside a change
-    // gesture, as it does for a control moved in the window.
+    // gesture, as it does for a control moved in the window. A control may still hold one of
+    // these parameters (the keyboard reaches the preset bar while a knob is dragged): the
+    // framework then counts this gesture into the control's, and the host hears one.
     const auto moved = qo::parametersMovedBy (*newState, apvts);
 
     for (auto* parameter : moved)

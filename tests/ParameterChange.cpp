@@ -1,5 +1,7 @@
 #include "ParameterChange.h"
 
+#include "resources/KelvoBinaryData.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -24,6 +26,15 @@ void setParameterValue (PluginProcessor& processor, const juce::String& id, floa
 {
     auto& parameter = parameterOf (processor, id);
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+}
+
+float factoryPresetValue (const juce::String& preset, const juce::String& id)
+{
+    const auto presets = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml));
+    const auto child = presets.getChildWithProperty (PresetManager::presetNameProperty, preset)
+                           .getChildWithProperty ("id", id);
+    EXPECT_TRUE (child.hasProperty ("value")) << "no " << id << " in the factory preset " << preset;
+    return static_cast<float> (child.getProperty ("value"));
 }
 
 void expectStateHoldsEveryValueInUse (const juce::ValueTree& state, PluginProcessor& processor)

@@ -13,6 +13,9 @@ juce::RangedAudioParameter& parameterOf (PluginProcessor& processor, const juce:
     units (dB, ms, ratio, an item index for a choice, 0 or 1 for a switch). */
 void setParameterValue (PluginProcessor& processor, const juce::String& id, float value);
 
+/** The value a factory preset gives a parameter, in the parameter's own units. */
+float factoryPresetValue (const juce::String& preset, const juce::String& id);
+
 /** Fails the test unless the state tree holds, for every parameter of the processor, the value
     the parameter is using, in the child the framework binds to it: the last child that carries
     its id, of whatever type. */

@@ -27,6 +27,7 @@ namespace
             case ScreenPointer::Key::control: return XK_Control_L;
             case ScreenPointer::Key::returnKey: return XK_Return;
             case ScreenPointer::Key::escapeKey: return XK_Escape;
+            case ScreenPointer::Key::tab: return XK_Tab;
             case ScreenPointer::Key::up: return XK_Up;
             case ScreenPointer::Key::down: return XK_Down;
         }

@@ -56,6 +56,7 @@ public:
         control,
         returnKey,
         escapeKey,
+        tab,
         up,
         down
     };

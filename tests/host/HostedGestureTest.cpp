@@ -2,7 +2,8 @@
 // whose component handler records what the plug-in tells it: every control of the window reaches
 // the host only inside an edit of that parameter (beginEdit, performEdit, endEdit), which is all
 // that Touch and Latch automation record and what hosts group their undo steps by. A drag still
-// held when the window closes ends its edits too.
+// held when the window closes ends its edits too, and a preset loaded from the keyboard while a
+// knob is held moves its parameter inside the knob's edit.
 //
 // The window's input comes from the display itself: the plug-in's window belongs to the bundle's
 // own copy of the framework, which no event fed through this process's peers reaches. Where each
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +69,7 @@ ControlOf editorsOwn (std::unique_ptr<Control> PluginEditor::*control)
 }
 
 const ControlOf curveMenu = [] (PluginEditor& editor) -> juce::Component& { return editor.curveBox; };
+const ControlOf presetList = [] (PluginEditor& editor) -> juce::Component& { return editor.topPanel.presetBox->comboBox; };
 const ControlOf nextPresetButton = [] (PluginEditor& editor) -> juce::Component& { return editor.topPanel.presetBox->nextButton; };
 
 /** The pad's dot: its one child. */
@@ -410,5 +413,107 @@ INSTANTIATE_TEST_SUITE_P (Vst3, HeldWhenTheWindowCloses,
                                                             [] (WindowInput& w) { w.pressAndMove (padDot, { -30, -60 }); } },
                                              ControlInput { "ThresholdKnob", { "stereoThreshold" }, dotInTheMiddle,
                                                             [] (WindowInput& w) { w.pressAndMove (panel (&CompressorGUI::thresholdKnob), { -30, -60 }); } }),
+                          CaseName {});
+
+//==============================================================================
+/** How many Tab presses take the keyboard focus from where a press on the ratio knob leaves it
+    (a field of the panel) back to the preset list. Counted once, in a window of this process's
+    own: the bundle's window is the same code and moves its focus the same way, where the test
+    cannot see it. */
+int tabsFromAPressOnTheRatioKnobToThePresetList()
+{
+    static const int tabs = [] {
+        PluginProcessor processor;
+        const std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditor()));
+        kelvo::test::TestWindow window (*editor);
+        auto& list = presetList (*editor);
+        const auto knob = window.centreOf (panel (&CompressorGUI::ratioKnob) (*editor));
+
+        window.press (knob);
+        int presses = 0;
+
+        for (; presses < 100 && ! list.hasKeyboardFocus (false); ++presses)
+            window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+
+        window.release (knob);
+        return list.hasKeyboardFocus (false) ? presses : -1;
+    }();
+
+    return tabs;
+}
+
+/** The preset list, picked from with the keyboard, has the focus; a press on the ratio knob takes
+    it into the panel, and Tab brings it back while the knob is held. The down arrow then loads
+    the next preset, which moves the ratio inside the knob's drag. */
+class PresetLoadedWhileHeld : public HostedWindowInput
+{
+protected:
+    void SetUp() override
+    {
+        // Before the host's window opens, which the window counted in would cover.
+        ASSERT_GE (tabsFromAPressOnTheRatioKnobToThePresetList(), 0) << "Tab never reaches the preset list";
+        HostedWindowInput::SetUp();
+    }
+
+    /** True when the host's value of the parameter is the one the factory preset gives it. */
+    bool hostHolds (const juce::String& preset, const juce::String& id)
+    {
+        return std::abs (instance->hostValueOf (id) - factoryValue (preset, id)) < 1.0e-4;
+    }
+
+    /** The normalised value a factory preset gives a parameter. */
+    double factoryValue (const juce::String& preset, const juce::String& id)
+    {
+        return kelvo::test::parameterOf (reference, id).convertTo0to1 (kelvo::test::factoryPresetValue (preset, id));
+    }
+};
+
+TEST_P (PresetLoadedWhileHeld, JoinsTheKnobsEditOfTheRatio)
+{
+    const auto* const ratio = "stereoRatio";
+
+    // The sixth factory preset, a stereo one before another.
+    input->click (presetList);
+
+    for (int item = 0; item < 6; ++item)
+        pointer.tap (ScreenPointer::Key::down);
+
+    pointer.tap (ScreenPointer::Key::returnKey);
+    ASSERT_TRUE (runHostUntil ([this] { return hostHolds ("Electric Guitar", "stereoThreshold"); }))
+        << "the list did not load the preset";
+    instance->handler.takeEdits();
+
+    const auto knob = input->centreOf (panel (&CompressorGUI::ratioKnob));
+    input->pressAndMove (panel (&CompressorGUI::ratioKnob), { 0, -20 });
+
+    for (int press = 0; press < tabsFromAPressOnTheRatioKnobToThePresetList(); ++press)
+        pointer.tap (ScreenPointer::Key::tab);
+
+    pointer.tap (ScreenPointer::Key::down);
+    ASSERT_TRUE (runHostUntil ([this] { return hostHolds ("Female Vocal", "stereoThreshold"); }))
+        << "the down arrow loaded no preset";
+
+    for (int step = 1; step <= 5; ++step)
+        pointer.moveTo (knob + juce::Point<int> (0, -20 - 4 * step));
+
+    pointer.release();
+    runHostUntilTheEditsEnd ({ ratio });
+
+    EXPECT_TRUE (everyChangeInsideAnEdit (heard, { ratio }));
+
+    const auto hostId = Instance::idOf (ratio);
+    const auto presetsRatio = factoryValue ("Female Vocal", ratio);
+
+    EXPECT_EQ (std::count_if (heard.begin(), heard.end(),
+                              [&] (const Edit& edit) { return edit.kind == Edit::Kind::begin && edit.id == hostId; }),
+               1);
+    EXPECT_TRUE (std::any_of (heard.begin(), heard.end(), [&] (const Edit& edit) {
+        return edit.kind == Edit::Kind::perform && edit.id == hostId && std::abs (edit.value - presetsRatio) < 1.0e-4;
+    })) << "the host never heard the preset's ratio";
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst3, PresetLoadedWhileHeld,
+                          // The test makes its own steps: the row only names it.
+                          ::testing::Values (ControlInput { "RatioKnobAndArrowKeyOnTheList", { "stereoRatio" }, {}, {} }),
                           CaseName {});
 } // namespace
