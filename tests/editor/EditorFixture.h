@@ -3,6 +3,7 @@
 #include "MessageLoop.h"
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
+#include "gui/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,28 @@ protected:
     PluginProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editorHolder;
     PluginEditor* editor = nullptr;
+};
+
+/** OpenEditor's window in a real top-level window on the display, which takes input through its
+    peer. A popup menu a test leaves open is closed before the window goes. */
+class EditorInWindow : public OpenEditor
+{
+protected:
+    void SetUp() override
+    {
+        OpenEditor::SetUp();
+        window = std::make_unique<TestWindow> (*editor);
+        window->settle (60);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        window.reset();
+        OpenEditor::TearDown();
+    }
+
+    std::unique_ptr<TestWindow> window;
 };
 
 } // namespace kelvo::test

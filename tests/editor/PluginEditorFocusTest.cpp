@@ -73,22 +73,14 @@ namespace
         return nullptr;
     }
 
-    class WindowFocusAroundAClick : public OpenEditor, public ::testing::WithParamInterface<FocusCase>
+    class WindowFocusAroundAClick : public EditorInWindow, public ::testing::WithParamInterface<FocusCase>
     {
     protected:
         void SetUp() override
         {
-            OpenEditor::SetUp();
+            EditorInWindow::SetUp();
             setParameterValue (processor, knee, kneeBefore);
-            window = std::make_unique<TestWindow> (*editor);
-            window->settle (60);
-        }
-
-        void TearDown() override
-        {
-            juce::PopupMenu::dismissAllActiveMenus();
-            window.reset();
-            OpenEditor::TearDown();
+            window->settle();
         }
 
         void click (juce::Component& component)
@@ -112,7 +104,6 @@ namespace
             ASSERT_EQ (editor->curveBox.getText(), juce::String ("Lin"));
         }
 
-        std::unique_ptr<TestWindow> window;
     };
 } // namespace
 

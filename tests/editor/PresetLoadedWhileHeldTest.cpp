@@ -154,23 +154,9 @@ namespace
         return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
     }
 
-    class PresetLoadedWhileHeld : public OpenEditor, public ::testing::WithParamInterface<Row>
+    class PresetLoadedWhileHeld : public EditorInWindow, public ::testing::WithParamInterface<Row>
     {
     protected:
-        void SetUp() override
-        {
-            OpenEditor::SetUp();
-            window = std::make_unique<TestWindow> (*editor);
-            window->settle (60);
-        }
-
-        void TearDown() override
-        {
-            juce::PopupMenu::dismissAllActiveMenus();
-            window.reset();
-            OpenEditor::TearDown();
-        }
-
         PresetBox& bar() { return *editor->topPanel.presetBox; }
 
         static juce::Component* openList()
@@ -213,8 +199,6 @@ namespace
 
             ASSERT_TRUE (target.hasKeyboardFocus (false)) << "Tab never reaches the preset bar";
         }
-
-        std::unique_ptr<TestWindow> window;
     };
 } // namespace
 

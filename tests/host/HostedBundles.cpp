@@ -233,6 +233,19 @@ juce::MemoryBlock withPluginStateText (Format kind, const juce::MemoryBlock& hos
     return withPluginStateText (kind, hostState, juce::MemoryBlock (text.toRawUTF8(), std::strlen (text.toRawUTF8())));
 }
 
+juce::MemoryBlock pluginStateWith (const std::map<juce::String, juce::var>& values)
+{
+    PluginProcessor processor;
+    auto state = processor.getState().copyState();
+
+    for (const auto& [id, value] : values)
+        state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+
+    juce::MemoryOutputStream stream;
+    state.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
 juce::ValueTree pluginStateInHostState (Format kind, const juce::MemoryBlock& hostState)
 {
     const auto text = pluginStateText (kind, hostState);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,6 +51,10 @@ juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& i
 /** The range a hosted parameter's 0..1 value covers, in the plug-in's own units, for the ids the
     tests set in real units. */
 juce::NormalisableRange<float> hostRangeFor (Format kind, const juce::String& id);
+
+/** The plug-in's own state (what its getStateInformation writes): every parameter at its default,
+    except the values given, which are set to anything at all. */
+juce::MemoryBlock pluginStateWith (const std::map<juce::String, juce::var>& values);
 
 /** The plug-in's own state (its parameter tree) inside a host's saved state of that format; an
     invalid tree (and a failed test) when there is none. */

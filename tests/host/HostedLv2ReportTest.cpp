@@ -26,15 +26,12 @@ using kelvo::test::lv2::ReportedValue;
     default but those given. */
 juce::String stateTextWith (const std::map<juce::String, double>& values)
 {
-    PluginProcessor processor;
-    auto state = processor.getState().copyState();
+    std::map<juce::String, juce::var> asVars;
 
     for (const auto& [id, value] : values)
-        state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
+        asVars[id] = value;
 
-    juce::MemoryOutputStream stream;
-    state.writeToStream (stream);
-    return stream.getMemoryBlock().toBase64Encoding();
+    return kelvo::test::pluginStateWith (asVars).toBase64Encoding();
 }
 
 /** Every parameter's value in a state text, in real units. */

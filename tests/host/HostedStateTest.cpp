@@ -19,20 +19,7 @@ namespace
 {
 using kelvo::test::Format;
 
-/** The plug-in's own state (what its getStateInformation writes): every parameter at its default,
-    except the values given, which are set to anything at all. */
-juce::MemoryBlock pluginStateWith (const std::map<juce::String, juce::var>& values)
-{
-    PluginProcessor processor;
-    auto state = processor.getState().copyState();
-
-    for (const auto& [id, value] : values)
-        state.getChildWithProperty ("id", id).setProperty ("value", value, nullptr);
-
-    juce::MemoryOutputStream stream;
-    state.writeToStream (stream);
-    return stream.getMemoryBlock();
-}
+using kelvo::test::pluginStateWith;
 
 juce::MemoryBlock pluginStateWith (const juce::String& id, const juce::var& value)
 {
