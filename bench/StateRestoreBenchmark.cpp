@@ -54,7 +54,7 @@ const std::map<std::string, std::function<juce::String()>>& presetFiles()
 {
     static const std::map<std::string, std::function<juce::String()>> files {
         { "own", [] { return hostile::presetText (ownState()); } },
-        { "largestAccepted", [] { return hostile::largestAcceptedPresetText (ownState()); } },
+        { "nearEveryLimit", [] { return hostile::presetTextNearEveryLimit (ownState()); } },
         { "attributes80k", [] { return hostile::presetText (ownState(), {}, hostile::attributes (80000)); } },
         { "nested100k", [] { return hostile::presetText (ownState(), {}, {}, hostile::nested (100000)); } },
         { "selfReferencingEntity", [] { return hostile::selfReferencingEntity(); } },

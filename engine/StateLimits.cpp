@@ -13,12 +13,12 @@ namespace
     {
         return isAsciiLetter (c) || c == '_' || c == ':';
     }
-
-    bool canContinueName (char c) noexcept
-    {
-        return canStartName (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    }
 } // namespace
+
+bool isNameCharacter (char c) noexcept
+{
+    return canStartName (c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
 bool isStorableName (const char* name, size_t numBytes) noexcept
 {
@@ -26,7 +26,7 @@ bool isStorableName (const char* name, size_t numBytes) noexcept
         return false;
 
     for (size_t i = 1; i < numBytes; ++i)
-        if (! canContinueName (name[i]))
+        if (! isNameCharacter (name[i]))
             return false;
 
     return true;

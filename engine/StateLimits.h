@@ -35,6 +35,9 @@ constexpr size_t maxStreamBytes = 256 * 1024;
 /** Bytes of a preset file. */
 constexpr size_t maxPresetFileBytes = 1024 * 1024;
 
+/** Whether a character may stand in a name, past its first: ASCII letters, digits and "_:.-". */
+bool isNameCharacter (char c) noexcept;
+
 /** True for a name that a preset file can hold and the framework reads back as the same name:
     letters, digits and "_:.-" of ASCII, not starting with a digit, "." or "-". The framework's XML
     parser takes other characters in names as its locale's character classes say, so a name

@@ -17,12 +17,6 @@ namespace
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     }
 
-    bool isNameCharacter (char c) noexcept
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == ':' || c == '-' || c == '.';
-    }
-
     /** The bytes UTF-8 takes for a code point. */
     size_t utf8Length (uint32_t codePoint) noexcept
     {

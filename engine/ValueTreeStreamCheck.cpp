@@ -61,7 +61,6 @@ namespace
         }
 
     private:
-
         enum Marker : uint8_t
         {
             intMarker = 1,

@@ -61,9 +61,9 @@ inline void growStreamTo (juce::ValueTree& root, size_t bytes)
     root.setProperty ("last", repeated ("x", (int) missing - 1), nullptr);
 }
 
-/** The plug-in's state grown to every limit at once: trees as deep and as many as a state may
-    hold, as many properties (but `spareProperties`), and texts up to the largest stream. */
-inline juce::ValueTree largestAcceptedState (juce::ValueTree state, int spareProperties = 0)
+/** The plug-in's state with trees as deep and as many as a state may hold, and `properties`
+    more properties spread over them, three to a tree. */
+inline juce::ValueTree withTreesAtTheLimits (juce::ValueTree state, int properties)
 {
     auto parent = state;
 
@@ -74,21 +74,42 @@ inline juce::ValueTree largestAcceptedState (juce::ValueTree state, int sparePro
         parent = child;
     }
 
-    // Eight for the texts.
-    auto missingProperties = limits::maxProperties - countProperties (state) - 8 - spareProperties;
-
     for (auto trees = countTrees (state); trees < limits::maxTrees; ++trees)
     {
         juce::ValueTree extra ("extra");
 
-        for (int i = 0; i < 3 && missingProperties > 0; ++i, --missingProperties)
+        for (int i = 0; i < 3 && properties > 0; ++i, --properties)
             extra.setProperty ("p" + juce::String (i), i, nullptr);
 
         state.appendChild (extra, nullptr);
     }
 
-    growStreamTo (state, limits::maxStreamBytes);
     return state;
+}
+
+/** The plug-in's state grown to every limit at once: trees as deep and as many as a state may
+    hold, as many properties (but `spareProperties`), and texts up to the largest stream. The
+    texts are properties too, and how many the stream takes depends on the rest: the properties
+    are spread again, a few fewer, until the texts fill the count exactly. */
+inline juce::ValueTree largestAcceptedState (const juce::ValueTree& state, int spareProperties = 0)
+{
+    const auto properties = limits::maxProperties - spareProperties - countProperties (state);
+    auto texts = 8;
+    juce::ValueTree grown;
+
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        grown = withTreesAtTheLimits (state.createCopy(), properties - texts);
+        growStreamTo (grown, limits::maxStreamBytes);
+        const auto missing = limits::maxProperties - spareProperties - countProperties (grown);
+
+        if (missing == 0)
+            break;
+
+        texts -= missing;
+    }
+
+    return grown;
 }
 
 /** The stream of the state with `count` more properties on its root, written directly: a tree
@@ -182,9 +203,9 @@ inline juce::String selfReferencingEntity()
            "<!DOCTYPE KelvoComp [<!ENTITY a \"x&a;\">]>\n<KelvoComp presetName=\"&a;\"/>\n";
 }
 
-/** The largest preset file a load takes: the largest state the limits allow, as a preset,
-    with texts on its root up to nearly the file size limit. */
-inline juce::String largestAcceptedPresetText (const juce::ValueTree& state)
+/** A preset file near every limit a load takes: the largest state the limits allow, but for 40
+    properties, as a preset, with texts on its root up to nearly the file size limit. */
+inline juce::String presetTextNearEveryLimit (const juce::ValueTree& state)
 {
     auto grown = largestAcceptedState (state, 40);
     const auto longText = repeated ("x", (int) limits::maxTextBytes - 100);

@@ -28,7 +28,7 @@ void setParameterValue (PluginProcessor& processor, const juce::String& id, floa
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
-float factoryPresetValue (const juce::String& preset, const juce::String& id)
+float factoryValue (const juce::String& preset, const juce::String& id)
 {
     const auto presets = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml));
     const auto child = presets.getChildWithProperty (PresetManager::presetNameProperty, preset)

@@ -14,7 +14,7 @@ juce::RangedAudioParameter& parameterOf (PluginProcessor& processor, const juce:
 void setParameterValue (PluginProcessor& processor, const juce::String& id, float value);
 
 /** The value a factory preset gives a parameter, in the parameter's own units. */
-float factoryPresetValue (const juce::String& preset, const juce::String& id);
+float factoryValue (const juce::String& preset, const juce::String& id);
 
 /** Fails the test unless the state tree holds, for every parameter of the processor, the value
     the parameter is using, in the child the framework binds to it: the last child that carries

@@ -238,7 +238,7 @@ TEST_P (PresetLoadedWhileHeld, JoinsTheHeldControlsGestureOfEachParameterItMoves
     {
         EXPECT_EQ (host.beginsOf (id), 1) << id;
 
-        const auto presetsChange = host.changeTo (id, factoryPresetValue (nextPreset, id));
+        const auto presetsChange = host.changeTo (id, factoryValue (nextPreset, id));
         ASSERT_TRUE (presetsChange.has_value()) << id << " never took the preset's value";
         EXPECT_TRUE (host.changesAfter (*presetsChange, id)) << "the drag moved " << id << " no more after the preset";
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,9 +18,27 @@ namespace
 {
 using namespace kelvo::test::hostile;
 
-juce::String repeated (char c, size_t count)
+int depthOf (const juce::ValueTree& tree)
 {
-    return juce::String::repeatedString (juce::String::charToString (c), static_cast<int> (count));
+    auto deepestChild = 0;
+
+    for (const auto& child : tree)
+        deepestChild = std::max (deepestChild, depthOf (child));
+
+    return 1 + deepestChild;
+}
+
+/** The stream of the largest state the limits allow, which stands at every one of them. */
+juce::MemoryBlock streamAtEveryLimit (const juce::ValueTree& state)
+{
+    const auto largest = largestAcceptedState (state);
+    EXPECT_EQ (depthOf (largest), limits::maxDepth);
+    EXPECT_EQ (countTrees (largest), limits::maxTrees);
+    EXPECT_EQ (countProperties (largest), limits::maxProperties);
+
+    auto stream = streamOf (largest);
+    EXPECT_EQ (stream.getSize(), limits::maxStreamBytes);
+    return stream;
 }
 
 /** Hangs a chain of empty trees under the root so that the deepest is at `levels` (the root's
@@ -138,18 +157,18 @@ INSTANTIATE_TEST_SUITE_P (
         StateCase { "257 properties on the root", changed ([] (auto& s) { growRootToProperties (s, limits::maxPropertiesPerTree + 1); }), false },
         StateCase { "8192 properties in all", changed ([] (auto& s) { growToProperties (s, limits::maxProperties); }), true },
         StateCase { "8193 properties in all", changed ([] (auto& s) { growToProperties (s, limits::maxProperties + 1); }), false },
-        StateCase { "a text of 32 KiB", changed ([] (auto& s) { s.setProperty ("t", repeated ('x', limits::maxTextBytes), nullptr); }), true },
-        StateCase { "a text of 32 KiB and a byte", changed ([] (auto& s) { s.setProperty ("t", repeated ('x', limits::maxTextBytes + 1), nullptr); }), false },
+        StateCase { "a text of 32 KiB", [] (auto s) { return withLongText (s, (int) limits::maxTextBytes); }, true },
+        StateCase { "a text of 32 KiB and a byte", [] (auto s) { return withLongText (s, (int) limits::maxTextBytes + 1); }, false },
         StateCase { "the 1.1 MB text that once saved a preset too large to load", [] (auto s) { return withLongText (s, 1100000); }, false },
-        StateCase { "a name of 32 KiB", changed ([] (auto& s) { s.setProperty (repeated ('n', limits::maxTextBytes), 1, nullptr); }), true },
-        StateCase { "a name of 32 KiB and a byte", changed ([] (auto& s) { s.setProperty (repeated ('n', limits::maxTextBytes + 1), 1, nullptr); }), false },
+        StateCase { "a name of 32 KiB", [] (auto s) { return withLongName (s, (int) limits::maxTextBytes); }, true },
+        StateCase { "a name of 32 KiB and a byte", [] (auto s) { return withLongName (s, (int) limits::maxTextBytes + 1); }, false },
         StateCase { "a name of 20 MB", [] (auto s) { return withLongName (s, 20000000); }, false },
         StateCase { "binary data of 32 KiB", changed ([] (auto& s) { s.setProperty ("b", juce::MemoryBlock (limits::maxTextBytes, true), nullptr); }), true },
         StateCase { "binary data of 32 KiB and a byte", changed ([] (auto& s) { s.setProperty ("b", juce::MemoryBlock (limits::maxTextBytes + 1, true), nullptr); }), false },
         StateCase { "a stream of 256 KiB", [] (auto s) { return streamOfSize (s, limits::maxStreamBytes); }, true },
         StateCase { "a stream of 256 KiB and a byte", [] (auto s) { return streamOfSize (s, limits::maxStreamBytes + 1); }, false },
         StateCase { "100,000 extra properties on the root", [] (auto s) { return withExtraRootProperties (s, 100000); }, false },
-        StateCase { "every limit at once", [] (auto s) { return streamOf (largestAcceptedState (s)); }, true },
+        StateCase { "every limit at once", [] (auto s) { return streamAtEveryLimit (s); }, true },
         StateCase { "a property named with every character a preset file can hold", changed ([] (auto& s) { s.setProperty ("_Az:09.-", 1, nullptr); }), true },
         StateCase { "a property named \"a b\", which a preset file cannot hold", changed ([] (auto& s) { s.setProperty ("a b", 1, nullptr); }), false },
         StateCase { "a property name starting with a digit", changed ([] (auto& s) { s.setProperty ("1a", 1, nullptr); }), false },

@@ -214,6 +214,14 @@ juce::MemoryBlock damagedPluginState (const DamageCase& c)
     return { damaged.data(), damaged.size() };
 }
 
+/** A test's name by its format and its row of the table. */
+template <typename Param>
+std::string formatAndRow (const ::testing::TestParamInfo<Param>& each)
+{
+    return (std::get<0> (each.param) == Format::vst3 ? std::string ("VST3_") : std::string ("LV2_"))
+           + std::to_string (each.index);
+}
+
 class DamagedState : public ::testing::TestWithParam<std::tuple<Format, DamageCase>>
 {
 };
@@ -268,11 +276,7 @@ const DamageCase damageCases[] = {
 
 INSTANTIATE_TEST_SUITE_P (Bundles, DamagedState,
                           ::testing::Combine (::testing::Values (Format::vst3, Format::lv2), ::testing::ValuesIn (damageCases)),
-                          [] (const ::testing::TestParamInfo<DamagedState::ParamType>& each)
-                          {
-                              return (std::get<0> (each.param) == Format::vst3 ? std::string ("VST3_") : std::string ("LV2_"))
-                                     + std::to_string (each.index);
-                          });
+                          formatAndRow<DamagedState::ParamType>);
 
 //==============================================================================
 /** One damage to a state's bytes: one bit flipped, or one byte replaced by another value. */
@@ -443,9 +447,5 @@ const OversizedCase oversizedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P (Bundles, OversizedState,
                           ::testing::Combine (::testing::Values (Format::vst3, Format::lv2), ::testing::ValuesIn (oversizedCases)),
-                          [] (const ::testing::TestParamInfo<OversizedState::ParamType>& each)
-                          {
-                              return (std::get<0> (each.param) == Format::vst3 ? std::string ("VST3_") : std::string ("LV2_"))
-                                     + std::to_string (each.index);
-                          });
+                          formatAndRow<OversizedState::ParamType>);
 } // namespace

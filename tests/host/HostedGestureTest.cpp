@@ -464,7 +464,7 @@ protected:
     /** The normalised value a factory preset gives a parameter. */
     double factoryValue (const juce::String& preset, const juce::String& id)
     {
-        return kelvo::test::parameterOf (reference, id).convertTo0to1 (kelvo::test::factoryPresetValue (preset, id));
+        return kelvo::test::parameterOf (reference, id).convertTo0to1 (kelvo::test::factoryValue (preset, id));
     }
 };
 

@@ -63,6 +63,32 @@ protected:
         instance->setFromHost ("oversampling", 1.0 / 3.0);
     }
 
+    /** A restart the host holds, as a host that hands the call to its UI thread and waits for it
+        there: it returns once the test's thread sets `release`. */
+    struct HeldRestart
+    {
+        std::atomic<bool> entered { false };
+        std::atomic<bool> release { false };
+        std::atomic<bool> waitedInVain { false };
+        std::atomic<bool> returned { false };
+    };
+
+    /** Has the host hold the restart that tells it of the next latency, and returns once it does. */
+    void holdTheNextLatencyRestart (HeldRestart& held)
+    {
+        instance->handler.onRestart = [&held] (Steinberg::int32 flags)
+        {
+            if (! isLatencyRestart (flags) || held.entered.exchange (true))
+                return;
+
+            held.waitedInVain = ! waitUntil ([&] { return held.release.load(); });
+            held.returned = true;
+        };
+
+        chooseAnOversamplingWithALatency();
+        ASSERT_TRUE (waitUntil ([&] { return held.entered.load(); }));
+    }
+
     BundleModule module;
     std::unique_ptr<Instance> instance;
     std::unique_ptr<Instance> keepsTheMessageThreadRunning;
@@ -71,33 +97,17 @@ protected:
 
 TEST_F (Vst3LatencyReport, AHostWaitingInRestartForTheThreadDestroyingThePlugInDoesNotHang)
 {
-    std::atomic<bool> restartEntered { false };
-    std::atomic<bool> destroyed { false };
-    std::atomic<bool> waitedInVain { false };
-    std::atomic<bool> restartReturned { false };
-
-    instance->handler.onRestart = [&] (Steinberg::int32 flags)
-    {
-        if (! isLatencyRestart (flags) || restartEntered.exchange (true))
-            return;
-
-        // As a host that hands the call to its UI thread and waits for it, while that thread is
-        // destroying the plug-in.
-        waitedInVain = ! waitUntil ([&] { return destroyed.load(); });
-        restartReturned = true;
-    };
-
-    chooseAnOversamplingWithALatency();
-    ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
+    HeldRestart held;
+    ASSERT_NO_FATAL_FAILURE (holdTheNextLatencyRestart (held));
 
     // This thread destroys the plug-in while the host waits in restartComponent. The destruction
     // waits for a latency report under way to end, so it would wait in vain had the wrapper
     // called restartComponent from inside the processor's report.
     instance->controller->terminate();
-    destroyed = true;
+    held.release = true;
 
-    ASSERT_TRUE (waitUntil ([&] { return restartReturned.load(); }));
-    EXPECT_FALSE (waitedInVain) << "the destruction waited for the host, which waited for the destruction";
+    ASSERT_TRUE (waitUntil ([&] { return held.returned.load(); }));
+    EXPECT_FALSE (held.waitedInVain) << "the destruction waited for the host, which waited for the destruction";
 }
 
 TEST_F (Vst3LatencyReport, AHostDestroyingThePlugInFromInsideRestartDoesNotHang)
@@ -121,33 +131,20 @@ TEST_F (Vst3LatencyReport, AHostDestroyingThePlugInFromInsideRestartDoesNotHang)
 
 TEST_F (Vst3LatencyReport, AHostLettingGoOfTheControllerDuringARestartLeavesItToTheRestart)
 {
-    std::atomic<bool> restartEntered { false };
-    std::atomic<bool> letGo { false };
-    std::atomic<bool> restartReturned { false };
-
-    instance->handler.onRestart = [&] (Steinberg::int32 flags)
-    {
-        if (! isLatencyRestart (flags) || restartEntered.exchange (true))
-            return;
-
-        // As a host that hands the call to its UI thread, which meanwhile removes the plug-in.
-        waitUntil ([&] { return letGo.load(); });
-        restartReturned = true;
-    };
-
     // The host's last reference, let go of below, after the instance's own.
     Steinberg::IPtr<Vst::IEditController> lastReference = instance->controller;
 
-    chooseAnOversamplingWithALatency();
-    ASSERT_TRUE (waitUntil ([&] { return restartEntered.load(); }));
+    HeldRestart held;
+    ASSERT_NO_FATAL_FAILURE (holdTheNextLatencyRestart (held));
 
     // This thread terminates the controller and lets go of it while the restart is still in the
     // host. Were it deleted here, the restart would go on in a freed controller once the host
     // returned; the references left say whether something still holds it.
     instance->releaseController();
     const auto referencesLeft = lastReference.take()->release();
-    letGo = true;
+    held.release = true;
 
-    ASSERT_TRUE (waitUntil ([&] { return restartReturned.load(); }));
+    ASSERT_TRUE (waitUntil ([&] { return held.returned.load(); }));
+    EXPECT_FALSE (held.waitedInVain);
     EXPECT_GT (referencesLeft, 0u) << "the controller was deleted while its restart was still in the host";
 }

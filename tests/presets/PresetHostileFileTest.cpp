@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P (
         // What XML allows and the plug-in has no reason to refuse.
         HostileFileCase { "comments, processing instructions and character data",
                           [] { return presetText ("<!-- a comment -->\n<?app note?>\n", {}, "<![CDATA[<notes/>]]><!-- x --><?y?>"); }, true },
-        HostileFileCase { "the largest preset the limits allow", [] { return largestAcceptedPresetText (hostileBase()); }, true },
+        HostileFileCase { "a preset near every limit at once", [] { return presetTextNearEveryLimit (hostileBase()); }, true },
         HostileFileCase { "the five defines and character references",
                           [] { return presetText ({}, " note=\"&AMP;&lt;&gt;&quot;&apos;&#72;&#x20AC;&#x10FFFF;\""); }, true }),
     [] (const ::testing::TestParamInfo<HostileFileCase>& each) { return std::to_string (each.index); });

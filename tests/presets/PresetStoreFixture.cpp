@@ -2,8 +2,6 @@
 
 #include "TestEnvironment.h"
 
-#include <BinaryData.h>
-
 namespace kelvo::test
 {
 
@@ -19,14 +17,6 @@ FolderSnapshot snapshotOf (const juce::File& folder)
     }
 
     return snapshot;
-}
-
-float factoryValue (const juce::String& presetName, const juce::String& id)
-{
-    const auto presets = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml));
-    const auto param = presets.getChildWithProperty ("presetName", presetName).getChildWithProperty ("id", id);
-    EXPECT_TRUE (param.isValid()) << presetName << " " << id;
-    return static_cast<float> (param.getProperty ("value"));
 }
 
 juce::String presetFileText (const juce::String& presetName, const std::map<juce::String, float>& values)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterChange.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetManager.h"
 
@@ -16,9 +17,6 @@ namespace kelvo::test
     nothing was created, changed or removed. */
 using FolderSnapshot = std::map<juce::String, juce::String>;
 FolderSnapshot snapshotOf (const juce::File& folder);
-
-/** The value a factory preset gives a parameter, read from the embedded XML. */
-float factoryValue (const juce::String& presetName, const juce::String& id);
 
 /** The XML text of a preset file: a "KelvoComp" root holding the given parameter values. */
 juce::String presetFileText (const juce::String& presetName, const std::map<juce::String, float>& values);
